@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Pictures of the window in each run mode, to compare by eye: the Win32 window
 # under Wine and Xvfb (build-win64/screenshots/win32-*.bmp|png), the Qt window
-# offscreen (build/screenshots/qt-*.png), and each pair side by side
-# (build-win64/screenshots/side-*.png, Win32 left, Qt right). Not part of ./test;
-# builds what it needs in build/ and build-win64/ first.
+# offscreen (build/screenshots/qt-*.png) and under Xvfb with a window manager,
+# title bar and icon included (build/screenshots/qt-*-frame.png), and each
+# pair side by side (build-win64/screenshots/side-*.png, Win32 left, Qt
+# right). Not part of ./test; builds what it needs in build/ and build-win64/
+# first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 win="$root/build-win64"
 lin="$root/build"
-"$root/scripts/setup.sh" windows
+"$root/scripts/setup.sh" windows screenshots
 [ -f "$win/build.ninja" ] || "$root/scripts/windows.sh" >/dev/null
 [ -f "$lin/build.ninja" ] || cmake -S "$root" -B "$lin" -G Ninja -Wno-dev >/dev/null
 cmake --build "$win" --target transhoralotuxa window_driver
@@ -21,6 +23,14 @@ cp -r "$root/examples/escuela" "$start/"
 mkdir -p "$win/screenshots" "$lin/screenshots"
 
 QT_QPA_PLATFORM=offscreen "$lin/tests/window_screenshots" "$start" "$lin/screenshots"
+# The same window as a desktop shows it: framed by a window manager.
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  openbox >/dev/null 2>&1 &
+  manager=$!
+  status=0
+  QT_QPA_PLATFORM=xcb "$@" || status=$?
+  kill "$manager"
+  exit "$status"' frame "$lin/tests/window_screenshots" "$start" "$lin/screenshots"
 
 export WINEPREFIX="$win/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
