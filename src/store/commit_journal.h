@@ -1,0 +1,54 @@
+#pragma once
+// The journal of a commit that replaces several tables as one. It is on the
+// disk before the first rename and names every rename of the commit, and the
+// name each old table is kept under until the commit is through; so a run
+// that died midway (killed, a power cut) leaves enough for the next run to
+// finish the commit or undo it, and the set of tables is never part old,
+// part new.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tht {
+
+// Kept in Horalina's data folder, beside the lock file.
+inline constexpr std::string_view kCommitJournalFile = ".transhoralotuxa.journal";
+
+struct CommitJournal {
+    struct Rename {
+        std::filesystem::path temporary;  // the new content, until it takes its name
+        std::filesystem::path target;
+        std::filesystem::path aside;      // the old content meanwhile; empty when there was none
+    };
+    enum class Direction { Forward, Back };
+
+    Direction direction = Direction::Forward;
+    std::vector<Rename> renames;
+
+    // Every file the journal names: none of them is a stale temporary.
+    std::vector<std::filesystem::path> files() const;
+};
+
+// Writes the journal to the disk, replacing any. Throws Error(FileError::Unwritable).
+void writeCommitJournal(const std::filesystem::path& folder, const CommitJournal& journal);
+// The journal left in folder, if any. Throws Error(FileError::Unreadable)
+// when it cannot be read or is not ours.
+std::optional<CommitJournal> readCommitJournal(const std::filesystem::path& folder);
+
+// Carries out the journal's renames from where they stand, then flushes the
+// folder, removes the old tables kept aside and the journal. When a rename
+// fails, every rename is undone and the error thrown.
+void finishCommit(const std::filesystem::path& folder, CommitJournal journal);
+// Puts every old table back and removes the new content and the journal.
+void undoCommit(const std::filesystem::path& folder, CommitJournal journal);
+
+// What a run found of a commit that an earlier run left unfinished.
+enum class Recovery { None, Finished, Undone };
+// Called by every run once it holds the folder's lock, before anything else
+// there. A journal going forward is finished (every new table is complete
+// on the disk before the journal is written), one being undone is undone.
+// Throws Error when that fails: the journal stays for the next run.
+Recovery recoverInterruptedCommit(const std::filesystem::path& folder);
+
+}  // namespace tht
