@@ -23,6 +23,7 @@
 #include "app/help_window.h"
 #include "app/message_boxes.h"
 #include "app/qt_text.h"
+#include "app/restore_dialog.h"
 #include "base/messages.h"
 #include "front_end/ini_file.h"
 #include "platform/files.h"
@@ -215,7 +216,7 @@ const form::Control* TMForm::controlOf(const QWidget* w) const {
 void TMForm::FormCreate() {
     const tht::Panels panels = model_.start().panels;
     for (std::size_t i = 0; i < controls_.size(); ++i) {
-        const form::Placement placed = form::place(form::kControls[i], panels);
+        const form::Placement placed = form::place(form::kControls[i], panels, model_.commandLineMode());
         if (placed.hidden) controls_[i]->hide();
         if (placed.bounds != form::kControls[i].bounds) controls_[i]->setGeometry(rectOf(placed.bounds));
     }
@@ -283,6 +284,14 @@ tht::form::ProblemsAnswer TMForm::offerReport(const tht::FrontEnd::Click::Proble
     if (open && box.clickedButton() == open) return tht::form::ProblemsAnswer::OpenReport;
     if (undo && box.clickedButton() == undo) return tht::form::ProblemsAnswer::UndoExport;
     return tht::form::ProblemsAnswer::Close;
+}
+
+std::optional<std::size_t> TMForm::chooseKeptSet(const std::string& intro,
+                                                 const std::vector<tht::KeptSetEntry>& sets) {
+    RestoreDialog dialog(intro, sets, this);
+    const NormalCursorForBox normalCursor;
+    if (!boxes_->runDialog(dialog)) return std::nullopt;
+    return dialog.chosen();
 }
 
 bool TMForm::openReport(const std::filesystem::path& report) {

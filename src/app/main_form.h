@@ -1,6 +1,6 @@
 #pragma once
 // The main window, MForm: the two transfer panels, the folder chooser, close
-// and help. It drives the core runs and holds no transfer logic of its own.
+// and help, and the restore of a kept set. It drives the core runs and holds no transfer logic of its own.
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -73,6 +73,7 @@ public:
     void BImportarClick() { steps_.press(tht::form::Action::Import); }
     void BCloseClick() { steps_.press(tht::form::Action::Close); }
     void Button1Click() { steps_.press(tht::form::Action::Help); }
+    void BRestaurarClick() { steps_.press(tht::form::Action::Restore); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -94,6 +95,8 @@ private:
     void setBusy(bool busy) override;
     void showBox(tht::form::Box kind, const std::string& text) override;
     tht::form::ProblemsAnswer offerReport(const tht::FrontEnd::Click::Problems& problems) override;
+    std::optional<std::size_t> chooseKeptSet(const std::string& intro,
+                                             const std::vector<tht::KeptSetEntry>& sets) override;
     bool openReport(const std::filesystem::path& report) override;
     std::optional<std::string> openHelp(std::optional<int> context) override;
     void setEnabled(tht::form::ControlId id, bool enabled) override;

@@ -6,4 +6,6 @@ namespace tht::app {
 
 void ModalBoxRunner::run(QMessageBox& box) { box.exec(); }
 
+bool ModalBoxRunner::runDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+
 }  // namespace tht::app

@@ -32,6 +32,14 @@ std::string countedFrom(std::int64_t n, std::string_view one, std::string_view m
     return counted(n, one, many) + " (el primero en la línea " + decimalText(line) + ")";
 }
 
+// A control's caption as text: "&Restaurar..." is "Restaurar...".
+std::string withoutMnemonic(std::string_view caption) {
+    std::string text;
+    for (char c : caption)
+        if (c != '&') text += c;
+    return text;
+}
+
 std::string hexByte(unsigned b) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "0x%02X", b & 0xFF);
@@ -285,6 +293,56 @@ std::string helpWithoutTopic(const std::string& helpFile, int context) {
 }
 }  // namespace window
 
+namespace kept {
+namespace {
+std::string twoDigits(int n) { return (n < 10 ? "0" : "") + decimalText(n); }
+}  // namespace
+std::string intro(const std::string& horalinaSets, const std::string& tuxaSets) {
+    return "Cada exportación guarda las tablas de Horalina que sustituye en " + horalinaSets +
+           ", y cada importación guarda el TUXA_HORARIO.TXT que sustituye en " + tuxaSets +
+           " (de la carpeta de TUXA elegida). Elija la copia que quiere devolver: lo que hay ahora "
+           "se guarda a su vez como una copia más, así que también se puede deshacer.";
+}
+std::string when(int year, int month, int day, int hour, int minute, int second, long number) {
+    std::string text = twoDigits(day) + "/" + twoDigits(month) + "/" + decimalText(year) + " " + twoDigits(hour) + ":" +
+                       twoDigits(minute) + ":" + twoDigits(second);
+    if (number > 1) text += " (" + decimalText(number) + ")";
+    return text;
+}
+std::string from(const std::string& tuxaFolder) { return "de " + tuxaFolder; }
+std::string restoredFrom(const std::string& when) { return "restaurada de la copia del " + when; }
+std::string line(const std::string& when, std::string_view what, const std::string& from, std::int64_t files,
+                 std::int64_t records, std::int64_t unreadable) {
+    std::string text = when + " - " + std::string(what) + " - " + from + " - " + counted(files, "tabla", "tablas") +
+                       ", " + counted(records, "registro", "registros");
+    if (unreadable > 0) text += " (" + counted(unreadable, "tabla ilegible", "tablas ilegibles") + ")";
+    return text;
+}
+std::string timetableLine(const std::string& when, const std::string& from, std::int64_t classes) {
+    return when + " - " + std::string(kTimetable) + " - " + from + " - " + counted(classes, "clase", "clases");
+}
+std::string tableCount(const std::string& table, std::int64_t records) {
+    return table + ": " + counted(records, "registro", "registros");
+}
+std::string tableUnreadable(const std::string& table, const std::string& cause) {
+    return table + ": no se puede leer (" + cause + ")";
+}
+std::string timetableCount(std::int64_t classes) { return "TUXA_HORARIO.TXT: " + counted(classes, "clase", "clases"); }
+std::string none(const std::string& horalinaSets, const std::string& tuxaSets) {
+    return "No hay ninguna copia guardada que restaurar.\nLas copias se guardan cuando una exportación sustituye "
+           "las tablas de Horalina (en " + horalinaSets + ") o una importación sustituye TUXA_HORARIO.TXT (en " +
+           tuxaSets + ").";
+}
+std::string restored(const std::string& when, bool timetable, const std::string& keptFolder) {
+    std::string text = "Copia del " + when + " restaurada: " +
+                       (timetable ? "TUXA_HORARIO.TXT vuelve a ser el de esa copia."
+                                  : "las tablas de Horalina vuelven a ser las de esa copia.");
+    if (!keptFolder.empty())
+        text += std::string(timetable ? "\nEl que había se guarda en " : "\nLas que había se guardan en ") + keptFolder + ".";
+    return text;
+}
+}  // namespace kept
+
 namespace window_usage {
 std::string help() {
     return std::string(
@@ -303,7 +361,13 @@ std::string help() {
                "(o ~/.local/state/transhoralotuxa), que se crea si no existe. El segundo\n"
                "argumento no se lee.\n"
                "\n"
-               "El botón ") +
+               "Sin argumentos, el botón ") +
+           withoutMnemonic(kept::kButton) +
+           " devuelve una copia guardada de las tablas de\n"
+           "Horalina o de TUXA_HORARIO.TXT, elegida en una lista con su fecha, su carpeta\n"
+           "de TUXA y sus registros.\n"
+           "\n"
+           "El botón " +
            std::string(window::kHelp) +
            " y la tecla F1 abren la ayuda.\n"
            "\n"

@@ -255,6 +255,41 @@ inline constexpr std::string_view kHelpRefused = "el visor de ayuda no ha podido
 std::string helpTopicRefused(int context);
 }  // namespace window
 
+// ---- the window's restore: the kept sets listed, one chosen and brought back ------
+namespace kept {
+// The window's button, beside nothing of the form's own.
+inline constexpr std::string_view kButton = "&Restaurar...";
+inline constexpr std::string_view kTitle = "Restaurar una copia guardada";
+// What the dialog says above its list: where the sets are, and that the ones there now are kept in turn.
+std::string intro(const std::string& horalinaSets, const std::string& tuxaSets);
+inline constexpr std::string_view kListLabel = "&Copias guardadas (la más reciente arriba):";
+inline constexpr std::string_view kListName = "Copias guardadas";  // the list's name for a screen reader
+inline constexpr std::string_view kDetailsName = "Contenido de la copia elegida";
+inline constexpr std::string_view kRestore = "&Restaurar";
+inline constexpr std::string_view kCancel = "Cancelar";
+// What a set holds.
+inline constexpr std::string_view kTables = "tablas de Horalina";
+inline constexpr std::string_view kTimetable = "horario TUXA_HORARIO.TXT";
+// "11/12/2026 12:30:05", then " (2)" for the second set kept in that second.
+std::string when(int year, int month, int day, int hour, int minute, int second, long number);
+// Where its data came from, as its report says; told apart when unknown.
+std::string from(const std::string& tuxaFolder);
+std::string restoredFrom(const std::string& when);  // a set that a restore had brought back
+inline constexpr std::string_view kFromUnknown = "carpeta de TUXA desconocida";
+// "11/12/2026 12:30:05 - tablas de Horalina - de C:\escuela - 6 tablas, 312 registros"
+std::string line(const std::string& when, std::string_view what, const std::string& from, std::int64_t files,
+                 std::int64_t records, std::int64_t unreadable);
+std::string timetableLine(const std::string& when, const std::string& from, std::int64_t classes);
+// One line per table of the set chosen: "PROFT: 45 registros", or why it cannot be counted.
+std::string tableCount(const std::string& table, std::int64_t records);
+std::string tableUnreadable(const std::string& table, const std::string& cause);
+std::string timetableCount(std::int64_t classes);  // "TUXA_HORARIO.TXT: 3 clases"
+// No set kept in either folder.
+std::string none(const std::string& horalinaSets, const std::string& tuxaSets);
+// The set is back: where what it replaced is kept (empty: nothing was there).
+std::string restored(const std::string& when, bool timetable, const std::string& keptFolder);
+}  // namespace kept
+
 // ---- what the window answers to --help and --version, without opening ---------
 namespace window_usage {
 // Usage lines, paragraphs and options, as a manual page generator reads them.

@@ -60,6 +60,7 @@ enum ControlId : int {
     kCurrentFolderPromptId,
     kCurrentFolderId,
     kProductLabelId,
+    kRestoreButtonId,
 };
 
 enum class Role {
@@ -91,7 +92,7 @@ constexpr FontLook fontLook(Font font) {
 enum class Glyph { None, Ok, Close };
 
 // What pressing a button does.
-enum class Action { None, Export, Import, Close, Help };
+enum class Action { None, Export, Import, Close, Help, Restore };
 
 struct Control {
     ControlId id;
@@ -108,6 +109,9 @@ struct Control {
     Action action;
     Glyph glyph;
     bool defaultButton;
+    // Offered only when a user started the window: the calling product's
+    // window shows only the controls it knows.
+    bool interactiveOnly;
 };
 
 namespace detail {
@@ -118,38 +122,43 @@ inline constexpr std::optional<Colour> kSystem{};
 // In creation order, which for Win32 is also the order of Tab: a panel before
 // what it holds, and the focusable controls in their tab positions. Each
 // control on two lines: what and where; then font, text colour, background,
-// help context, tab position, what a press does, glyph, default button.
+// help context, tab position, what a press does, glyph, default button,
+// offered only in interactive mode. What the window adds to the fixed form
+// stands where the form has nothing, and comes after it in the order of Tab.
 inline constexpr Control kTable[] = {
     {kExportPanelId, Role::GradientPanel, "Draw3D2", kNoControl, {0, 0, 301, 106}, {},
-     Font::Form, kSystem, kSystem, H, 0, Action::None, Glyph::None, false},
+     Font::Form, kSystem, kSystem, H, 0, Action::None, Glyph::None, false, false},
     {kExportCaptionId, Role::Caption, "Label3", kExportPanelId, {21, 5, 265, 57}, w::kExportDirection,
-     Font::Direction, kSystem, kSystem, 0, 0, Action::None, Glyph::None, false},
+     Font::Direction, kSystem, kSystem, 0, 0, Action::None, Glyph::None, false, false},
     {kExportButtonId, Role::Button, "BExportar", kExportPanelId, {88, 72, 89, 25}, w::kOk,
-     Font::Form, kSystem, kSystem, H, 1, Action::Export, Glyph::Ok, true},
+     Font::Form, kSystem, kSystem, H, 1, Action::Export, Glyph::Ok, true, false},
     {kImportPanelId, Role::GradientPanel, "Draw3D3", kNoControl, {302, 0, 294, 106}, {},
-     Font::Form, kSystem, kSystem, 0, 0, Action::None, Glyph::None, false},
+     Font::Form, kSystem, kSystem, 0, 0, Action::None, Glyph::None, false, false},
     {kImportCaptionId, Role::Caption, "Label4", kImportPanelId, {8, 5, 276, 57}, w::kImportDirection,
-     Font::Direction, kSystem, kSystem, H, 0, Action::None, Glyph::None, false},
+     Font::Direction, kSystem, kSystem, H, 0, Action::None, Glyph::None, false, false},
     {kImportButtonId, Role::Button, "BImportar", kImportPanelId, {96, 72, 89, 25}, w::kOk,
-     Font::Form, kSystem, kSystem, H, 2, Action::Import, Glyph::Ok, true},
+     Font::Form, kSystem, kSystem, H, 2, Action::Import, Glyph::Ok, true, false},
     {kFolderPanelId, Role::RaisedPanel, "Panel1", kNoControl, {0, 107, 596, 162}, {},
-     Font::Form, kSystem, kSystem, 0, 0, Action::None, Glyph::None, false},
+     Font::Form, kSystem, kSystem, 0, 0, Action::None, Glyph::None, false, false},
     {kCloseButtonId, Role::Button, "BClose", kFolderPanelId, {385, 106, 89, 25}, w::kClose,
-     Font::Form, kSystem, kSystem, H, 3, Action::Close, Glyph::Close, false},
+     Font::Form, kSystem, kSystem, H, 3, Action::Close, Glyph::Close, false, false},
     {kHelpButtonId, Role::Button, "Button1", kFolderPanelId, {188, 139, 109, 21}, w::kHelp,
-     Font::Form, kSystem, kSystem, H, 4, Action::Help, Glyph::None, false},
+     Font::Form, kSystem, kSystem, H, 4, Action::Help, Glyph::None, false, false},
     {kDirectoriesId, Role::DirectoryList, "Directorios", kFolderPanelId, {9, 36, 287, 101}, {},
-     Font::Form, kSystem, kChooserBackground, H, 5, Action::None, Glyph::None, false},
+     Font::Form, kSystem, kChooserBackground, H, 5, Action::None, Glyph::None, false, false},
     {kDrivesId, Role::DriveBox, "Unidades", kFolderPanelId, {9, 140, 137, 19}, {},
-     Font::Form, kSystem, kChooserBackground, H, 6, Action::None, Glyph::None, false},
+     Font::Form, kSystem, kChooserBackground, H, 6, Action::None, Glyph::None, false, false},
+    // Brings back a set that an earlier run replaced: above BClose, where Panel1 is empty.
+    {kRestoreButtonId, Role::Button, "BRestaurar", kFolderPanelId, {385, 76, 89, 25}, msg::kept::kButton,
+     Font::Form, kSystem, kSystem, H, 7, Action::Restore, Glyph::None, false, true},
     {kFolderPromptId, Role::Label, "Label5", kFolderPanelId, {9, 5, 280, 13}, w::kFolderPrompt,
-     Font::Form, kPromptText, kSystem, 0, 0, Action::None, Glyph::None, false},
+     Font::Form, kPromptText, kSystem, 0, 0, Action::None, Glyph::None, false, false},
     {kCurrentFolderPromptId, Role::Label, "Label6", kFolderPanelId, {9, 19, 59, 13}, w::kCurrentFolder,
-     Font::Form, kPromptText, kSystem, 0, 0, Action::None, Glyph::None, false},
+     Font::Form, kPromptText, kSystem, 0, 0, Action::None, Glyph::None, false, false},
     {kCurrentFolderId, Role::FolderLabel, "Label2", kFolderPanelId, {70, 20, 287, 13}, {},
-     Font::Bold, kEmphasisText, kSystem, 0, 0, Action::None, Glyph::None, false},
+     Font::Bold, kEmphasisText, kSystem, 0, 0, Action::None, Glyph::None, false, false},
     {kProductLabelId, Role::Label, "Label1", kFolderPanelId, {368, 143, 212, 13}, w::kProductLabel,
-     Font::Bold, kEmphasisText, kSystem, 0, 0, Action::None, Glyph::None, false},
+     Font::Bold, kEmphasisText, kSystem, 0, 0, Action::None, Glyph::None, false, false},
 };
 }  // namespace detail
 inline constexpr const auto& kControls = detail::kTable;
@@ -168,6 +177,24 @@ constexpr const Control* find(std::string_view name) {
 constexpr const Control& control(ControlId id) { return *find(id); }
 
 namespace detail {
+constexpr bool overlap(const Bounds& a, const Bounds& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+// A control the window adds to the fixed form covers none of the form's own
+// and comes after all of them in the order of Tab.
+constexpr bool addedApart(std::size_t added) {
+    const Control& c = kControls[added];
+    for (std::size_t j = 0; j < std::size(kControls); ++j) {
+        const Control& other = kControls[j];
+        if (other.interactiveOnly) continue;
+        if (other.parent == c.parent && overlap(other.bounds, c.bounds)) return false;
+        if (other.tabPosition > c.tabPosition) return false;
+    }
+    return true;
+}
+
 // By index rather than by pointer: a sanitizing compiler will not compare
 // pointers while it evaluates a constant.
 constexpr bool wellFormed() {
@@ -184,20 +211,24 @@ constexpr bool wellFormed() {
             if (c.tabPosition != lastTab + 1) return false;  // Win32 tabs in creation order
             lastTab = c.tabPosition;
         }
+        if (c.interactiveOnly && !addedApart(i)) return false;
     }
     return true;
 }
 }  // namespace detail
-static_assert(detail::wellFormed(), "a parent after its control, a number or name twice, or tabs out of order");
+static_assert(detail::wellFormed(),
+              "a parent after its control, a number or name twice, tabs out of order, or an added control "
+              "over one of the form's own");
 
-// Where a control stands in a run mode. In command-line mode the transfer
-// panel shown moves to the top left and takes the full client width, its
+// Where a control stands in a run mode. In command-line mode what only a
+// user's window offers is hidden, and the transfer panel shown moves to the top left and takes the full client width, its
 // height and contents unchanged; the other is hidden.
 struct Placement {
     bool hidden;  // hidden itself (a control on a hidden panel is not shown either)
     Bounds bounds;
 };
-constexpr Placement place(const Control& c, Panels panels) {
+constexpr Placement place(const Control& c, Panels panels, bool commandLineMode) {
+    if (c.interactiveOnly && commandLineMode) return {true, c.bounds};
     const bool exportOnly = panels == Panels::ExportOnly, importOnly = panels == Panels::ImportOnly;
     if ((c.id == kExportPanelId && importOnly) || (c.id == kImportPanelId && exportOnly)) return {true, c.bounds};
     if ((c.id == kExportPanelId && exportOnly) || (c.id == kImportPanelId && importOnly))
@@ -206,9 +237,9 @@ constexpr Placement place(const Control& c, Panels panels) {
 }
 
 // Whether a control is to be seen in a run mode: neither it nor a panel that holds it is hidden.
-constexpr bool shown(const Control& c, Panels panels) {
+constexpr bool shown(const Control& c, Panels panels, bool commandLineMode) {
     for (const Control* at = &c; at; at = find(at->parent))
-        if (place(*at, panels).hidden) return false;
+        if (place(*at, panels, commandLineMode).hidden) return false;
     return true;
 }
 

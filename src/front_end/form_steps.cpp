@@ -12,6 +12,7 @@ void FormSteps::press(Action action) {
         case Action::Import: run(FrontEnd::Direction::Import); break;
         case Action::Close: view_.closeWindow(); break;
         case Action::Help: showHelp(std::nullopt); break;
+        case Action::Restore: restoreKeptSet(); break;
         case Action::None: break;
     }
 }
@@ -51,10 +52,31 @@ void FormSteps::undoExport() {
     view_.setBusy(true);
     const FrontEnd::UndoEnd undone = model_.undo();  // throws nothing
     view_.setBusy(false);
-    if (undone.error)
-        view_.showBox(Box::Error, undone.error->what());
-    else if (!undone.text.empty())
-        view_.showBox(Box::Message, undone.text);
+    tellRestore(undone);
+}
+
+void FormSteps::restoreKeptSet() {
+    // A press that reaches a hidden button (a key, a message from outside) does nothing.
+    if (!model_.offersRestore()) return;
+    const std::string folder = view_.chosenFolder();
+    view_.setBusy(true);
+    const FrontEnd::KeptSets sets = model_.keptSets(folder);  // throws nothing
+    view_.setBusy(false);
+    if (sets.error) return view_.showBox(Box::Error, sets.error->what());
+    if (sets.entries.empty()) return view_.showBox(Box::Message, sets.none);
+    const std::optional<std::size_t> chosen = view_.chooseKeptSet(sets.intro, sets.entries);
+    if (!chosen || *chosen >= sets.entries.size()) return;
+    view_.setBusy(true);
+    const FrontEnd::UndoEnd restored = model_.restore(folder, sets.entries[*chosen]);  // throws nothing
+    view_.setBusy(false);
+    tellRestore(restored);
+}
+
+void FormSteps::tellRestore(const FrontEnd::UndoEnd& end) {
+    if (end.error)
+        view_.showBox(Box::Error, end.error->what());
+    else if (!end.text.empty())
+        view_.showBox(Box::Message, end.text);
 }
 
 void FormSteps::helpFor(const Control* focus) { showHelp(helpContextOf(focus)); }

@@ -1,7 +1,8 @@
 #pragma once
 // What pressing a control of the window does, for either toolkit: the run and
 // what follows it (the error box, the buttons, the problems and the report,
-// closing), closing, and the help for the control with the focus.
+// closing), the restore of a kept set, closing, and the help for the control
+// with the focus.
 #include "front_end/form.h"
 #include "front_end/form_view.h"
 #include "front_end/front_end.h"
@@ -36,6 +37,8 @@ private:
     void run(FrontEnd::Direction direction);
     void tellProblems(const FrontEnd::Click::Problems& problems);
     void undoExport();
+    void restoreKeptSet();
+    void tellRestore(const FrontEnd::UndoEnd& end);
     void showHelp(std::optional<int> context);
 
     FrontEnd& model_;

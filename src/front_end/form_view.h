@@ -1,13 +1,15 @@
 #pragma once
 // What a window's toolkit does for the form: the boxes, the hourglass, the
-// buttons' state, the help and the report viewer. The steps that both
+// buttons' state, the list of kept sets, the help and the report viewer. The steps that both
 // windows share (front_end/form_steps.h) work through it.
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "front_end/form.h"
 #include "front_end/front_end.h"
+#include "front_end/kept_set_list.h"
 
 namespace tht::form {
 
@@ -33,6 +35,10 @@ public:
     // Tells a completed run's problems, with a button to open the report when
     // it was written and one to undo the export when problems.undoOffered.
     virtual ProblemsAnswer offerReport(const FrontEnd::Click::Problems& problems) = 0;
+    // Lists the kept sets (intro above them) for the user to choose one to
+    // restore: its place in sets, or nothing when the user cancels.
+    virtual std::optional<std::size_t> chooseKeptSet(const std::string& intro,
+                                                     const std::vector<KeptSetEntry>& sets) = 0;
     // Opens the report in the system's text viewer; false (or an Error) when it cannot.
     virtual bool openReport(const std::filesystem::path& report) = 0;
     // Shows the help at that context, or at its contents; a problem is an

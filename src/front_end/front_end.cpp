@@ -3,6 +3,7 @@
 #include "base/ascii.h"
 #include "base/messages.h"
 #include "platform/files.h"
+#include "store/kept_sets.h"
 
 namespace tht {
 
@@ -84,24 +85,48 @@ public:
 
 }  // namespace
 
-FrontEnd::UndoEnd FrontEnd::undo() {
-    UndoEnd undone;
-    if (!undoSet_) return undone;
+template <class Done>
+FrontEnd::UndoEnd FrontEnd::runRestore(const std::string& folder, const RestoreOrder& order, Done done) {
+    UndoEnd end;
     CollectingSink messages;
-    const RunEnd end = driver_.run({.kind = RunKind::Restore,
-                                    .folder = folder_,
-                                    .messages = &messages,
-                                    .restore = {.set = displayPath(undoSet_->filename())}});
-    if (end.outcome == RunOutcome::Stopped) {
-        undone.error = end.error;
-        return undone;
+    const RunEnd run = driver_.run({.kind = RunKind::Restore, .folder = folder, .messages = &messages, .restore = order});
+    if (run.outcome == RunOutcome::Stopped) {
+        end.error = run.error;
+        return end;
     }
-    undoSet_.reset();
-    undone.text = end.outcome == RunOutcome::Completed
-                      ? msg::report::undone(end.keptSet ? displayPath(*end.keptSet) : std::string())
-                      : messages.text;
-    if (end.reportWarning) undone.text += "\n" + *end.reportWarning;
+    // A folder gone since it was chosen says so as a run does.
+    end.text = run.outcome == RunOutcome::Completed ? done(run.keptSet ? displayPath(*run.keptSet) : std::string())
+                                                    : messages.text;
+    if (run.reportWarning) end.text += "\n" + *run.reportWarning;
+    return end;
+}
+
+FrontEnd::UndoEnd FrontEnd::undo() {
+    if (!undoSet_) return {};
+    UndoEnd undone = runRestore(folder_, {.set = displayPath(undoSet_->filename())}, msg::report::undone);
+    if (!undone.error) undoSet_.reset();
     return undone;
+}
+
+FrontEnd::KeptSets FrontEnd::keptSets(const std::string& folder) const {
+    KeptSets sets;
+    try {
+        const std::filesystem::path htemp = driver_.horalinaFolder(), tuxa = pathFromUtf8(folder);
+        const std::string horalinaSets = displayPath(keptSetsFolder(htemp)), tuxaSets = displayPath(keptSetsFolder(tuxa));
+        sets.entries = keptSetEntries(htemp, tuxa);
+        sets.intro = msg::kept::intro(horalinaSets, tuxaSets);
+        sets.none = msg::kept::none(horalinaSets, tuxaSets);
+    } catch (const std::exception& e) {
+        sets.error = userError(e);
+    }
+    return sets;
+}
+
+FrontEnd::UndoEnd FrontEnd::restore(const std::string& folder, const KeptSetEntry& set) {
+    if (!offersRestore()) return {};
+    return runRestore(folder, {.set = set.name, .timetable = set.timetable}, [&](const std::string& kept) {
+        return msg::kept::restored(set.when, set.timetable, kept);
+    });
 }
 
 std::optional<Error> FrontEnd::closing() { return driver_.leaveStatus(); }

@@ -10,6 +10,7 @@
 
 #include "run/message_sink.h"
 #include "run/run_context.h"
+#include "front_end/kept_set_list.h"
 #include "front_end/panels.h"
 #include "front_end/run_driver.h"
 #include "platform/clock.h"
@@ -80,11 +81,32 @@ public:
     };
     UndoEnd undo();
 
+    // The window's restore, offered in interactive mode only: the calling
+    // product's window shows only what it knows.
+    bool offersRestore() const noexcept { return !commandLineMode(); }
+    // What the restore offers with this TUXA folder chosen: the sets kept in
+    // Horalina's folder and in that one, the newest first, and the words
+    // around them. Throws nothing: what keeps the sets from being found is the error.
+    struct KeptSets {
+        std::vector<KeptSetEntry> entries;
+        std::string intro;  // what the list is and what a restore does
+        std::string none;   // said instead of the list when there is no set
+        std::optional<Error> error;
+    };
+    KeptSets keptSets(const std::string& folder) const;
+    // One of them brought back through the same restore as `restaurar`; the
+    // status is not touched (interactive mode leaves none). Throws nothing.
+    UndoEnd restore(const std::string& folder, const KeptSetEntry& set);
+
     // The window is closing: command-line mode leaves the status. Gives what
     // kept it from doing so; the window closes all the same.
     std::optional<Error> closing();
 
 private:
+    // A restore through the run driver; done gives what the box says when it completed.
+    template <class Done>
+    UndoEnd runRestore(const std::string& folder, const RestoreOrder& order, Done done);
+
     StartMode start_;
     RunDriver driver_;
     bool transfersEnabled_ = true;

@@ -62,7 +62,7 @@ RunEnd RunDriver::run(const RunOrder& order) {
     const std::optional<Error> failure = attempt([&] {
         if (!settings_.statusFile.empty()) writeStatus(0);
         // Nothing telling where Horalina's tables are is an error of this run, not of the program.
-        const std::filesystem::path htemp = settings_.htemp.empty() ? horalinaDataFolder() : settings_.htemp;
+        const std::filesystem::path htemp = horalinaFolder();
         const RunContext ctx =
             RunContext::forFolder(order.folder, htemp, settings_.mode, *order.messages, settings_.clock);
         RunResult result = runDirection(order, ctx);
@@ -95,6 +95,10 @@ RunEnd RunDriver::run(const RunOrder& order) {
         end.exitCode = kExitStopped;
     }
     return end;
+}
+
+std::filesystem::path RunDriver::horalinaFolder() const {
+    return settings_.htemp.empty() ? horalinaDataFolder() : settings_.htemp;
 }
 
 RunEnd RunDriver::runOnce(const RunOrder& order) {

@@ -88,6 +88,10 @@ public:
     // driver last left there. Throws nothing.
     std::optional<Error> leaveStatus();
 
+    // The Horalina folder a run uses: the settings', or else the platform's.
+    // Throws Error when the platform cannot tell.
+    std::filesystem::path horalinaFolder() const;
+
 private:
     void writeStatus(int status);  // throws Error
 

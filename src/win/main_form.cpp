@@ -14,6 +14,7 @@
 #include "platform/wide_text.h"
 #include "win/panel.h"
 #include "win/resource_ids.h"
+#include "win/restore_dialog.h"
 
 namespace tht::win {
 namespace {
@@ -207,7 +208,7 @@ const form::Control* MainForm::controlOf(HWND window) const {
 void MainForm::FormCreate() {
     const Panels panels = model_.start().panels;
     for (std::size_t i = 0; i < controls_.size(); ++i) {
-        const form::Placement placed = form::place(form::kControls[i], panels);
+        const form::Placement placed = form::place(form::kControls[i], panels, model_.commandLineMode());
         const form::Bounds& b = placed.bounds;
         if (placed.hidden) ::ShowWindow(controls_[i], SW_HIDE);
         if (b != form::kControls[i].bounds)
@@ -381,6 +382,10 @@ std::optional<form::ProblemsAnswer> MainForm::offerUndo(const FrontEnd::Click::P
     if (pressed == IDYES) return form::ProblemsAnswer::OpenReport;
     if (pressed == kUndoButton) return form::ProblemsAnswer::UndoExport;
     return form::ProblemsAnswer::Close;
+}
+
+std::optional<std::size_t> MainForm::chooseKeptSet(const std::string& intro, const std::vector<KeptSetEntry>& sets) {
+    return win::chooseKeptSet(instance_, window_, font(form::Font::Form), dpi_, intro, sets);
 }
 
 bool MainForm::openReport(const std::filesystem::path& report) {

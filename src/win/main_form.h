@@ -1,6 +1,7 @@
 #pragma once
 // The main window, MForm of class TMForm, as a plain Win32 window: the two
-// transfer panels, the folder chooser, close and help. A view over FrontEnd:
+// transfer panels, the folder chooser, close and help, and the restore of a
+// kept set. A view over FrontEnd:
 // it shows what the model decides and holds no rule of its own.
 #include <windows.h>
 
@@ -61,6 +62,7 @@ private:
     void setBusy(bool busy) override;
     void showBox(form::Box kind, const std::string& text) override;
     form::ProblemsAnswer offerReport(const FrontEnd::Click::Problems& problems) override;
+    std::optional<std::size_t> chooseKeptSet(const std::string& intro, const std::vector<KeptSetEntry>& sets) override;
     bool openReport(const std::filesystem::path& report) override;
     std::optional<std::string> openHelp(std::optional<int> context) override;
     void setEnabled(form::ControlId id, bool enabled) override;

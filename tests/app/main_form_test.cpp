@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: real clicks, keys and closes,
 // with message boxes recorded instead of shown.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -24,7 +25,9 @@
 #include "app/help_window.h"
 #include "app/main_form.h"
 #include "app/message_boxes.h"
+#include "app/restore_dialog.h"
 #include "front_end/form.h"
+#include "store/kept_sets.h"
 #include "store/table.h"
 #include "support/tuxa_builder.h"
 #include "text/tuxa_files.h"
@@ -55,6 +58,35 @@ public:
             if (!press.isEmpty() && b->text() == press) b->click();
         }
     }
+    // The restore's list: what it showed, and the line chosen with the keys
+    // (Down as many times, then Enter); -1: Escape.
+    bool runDialog(QDialog& dialog) override {
+        auto* restore = qobject_cast<tht::app::RestoreDialog*>(&dialog);
+        if (!restore) return false;
+        Listed listed{dialog.windowTitle(), {}, {}, {}, {}};
+        QListWidget* list = restore->list();
+        for (int i = 0; i < list->count(); ++i) listed.lines << list->item(i)->text();
+        // What a screen reader is told of the list.
+        if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list))
+            listed.accessible = QString::number(int(a->role())) + " " + a->text(QAccessible::Name);
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog)) return false;
+        for (int i = 0; i < chooseLine && chooseLine >= 0; ++i) QTest::keyClick(list, Qt::Key_Down);
+        listed.details = restore->details()->text();
+        QTest::keyClick(list, chooseLine >= 0 ? Qt::Key_Return : Qt::Key_Escape);
+        listed.accepted = dialog.result() == QDialog::Accepted;
+        lists.push_back(listed);
+        return listed.accepted;
+    }
+    struct Listed {
+        QString title;
+        QStringList lines;
+        QString details;
+        QString accessible;
+        bool accepted = false;
+    };
+    std::vector<Listed> lists;
+    int chooseLine = -1;
     QString press;  // the button to press in a box that has it, as the user would
     QStringList texts() const {
         QStringList out;
@@ -181,6 +213,7 @@ private slots:
     void problemsShownBeforeClosing_data();
     void problemsShownBeforeClosing();
     void undoOfferedAfterAnExportThatReplacedASet();
+    void restoreAChosenKeptSet();
     void unwritableIniRefusesTheRun();
     void iniFileOfAnInstalledProgram();
     void runThatStopsIsReported_data();
@@ -213,15 +246,16 @@ void TestMainForm::panelsInEachMode_data() {
 }
 
 // Every control of the table where the table puts it in that run mode.
-void expectPlaced(QWidget& form, tht::Panels panels) {
+void expectPlaced(TMForm& form, tht::Panels panels) {
+    const bool commandLine = form.ModoEjecucion() == 2;
     for (const form::Control& c : form::kControls) {
         const QString name = QString::fromLatin1(c.name.data(), qsizetype(c.name.size()));
         QWidget* w = form.findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));
-        QCOMPARE(w->isVisible(), form::shown(c, panels));
+        QCOMPARE(w->isVisible(), form::shown(c, panels, commandLine));
         const QString parent = c.parent == form::kNoControl ? QString("MForm") : QString::fromLatin1(form::control(c.parent).name.data());
         QCOMPARE(w->parentWidget()->objectName(), parent);
-        const form::Bounds b = form::place(c, panels).bounds;
+        const form::Bounds b = form::place(c, panels, commandLine).bounds;
         const QRect bounds(b.left, b.top, b.width, b.height);
         auto* label = qobject_cast<QLabel*>(w);
         if (!label) {
@@ -539,6 +573,71 @@ void TestMainForm::undoOfferedAfterAnExportThatReplacedASet() {
     QVERIFY(horalinaTables(f.htemp) == before);
     // Horalina has nothing new to load.
     QCOMPARE(readFile(f.ini), "[Transformadores]\r\nTransformado=0\r\n");
+}
+
+// Three exports, each replacing the last; the restore lists the two sets
+// kept, newest first, and brings back the older one, chosen with the keys.
+void TestMainForm::restoreAChosenKeptSet() {
+    Fixture f;
+    fs::remove_all(f.tuxa);
+    fs::copy(fs::path(THT_SOURCE_DIR) / "examples" / "escuela", f.tuxa);
+    {
+        TMForm form({}, f.options(f.tuxa));
+        form.show();
+        click(form, "BRestaurar");
+        QVERIFY(f.boxes.lists.empty());
+        QVERIFY2(f.boxes.texts().last().startsWith("No hay ninguna copia guardada que restaurar."),
+                 qPrintable(f.boxes.texts().last()));
+        QCOMPARE(f.boxes.boxes.back().icon, QMessageBox::NoIcon);
+    }
+    std::vector<std::map<std::string, std::string>> exported;
+    for (const char* cut : {"", "tuxa_prof.txt", "tuxa_aulas.txt"}) {
+        if (*cut) {  // a file that lost its last lines
+            const std::string bytes = readFile(f.tuxa / cut);
+            writeFile(f.tuxa / cut, bytes.substr(0, bytes.size() * 2 / 3));
+        }
+        TMForm form({}, f.options(f.tuxa));
+        form.show();
+        click(form, "BExportar");
+        exported.push_back(horalinaTables(f.htemp));
+    }
+    QVERIFY(exported[0] != exported[1] && exported[1] != exported[2]);
+
+    f.boxes.boxes.clear();
+    f.boxes.chooseLine = 1;
+    TMForm form({}, f.options(f.tuxa));
+    form.show();
+    // The button offered to a user who started the window, reached by its letter too.
+    QCOMPARE(buttonOf(form, "BRestaurar")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_R));
+    click(form, "BRestaurar");
+    QCOMPARE(f.boxes.lists.size(), std::size_t(1));
+    const auto& listed = f.boxes.lists.front();
+    QCOMPARE(listed.title, QString("Restaurar una copia guardada"));
+    QCOMPARE(listed.accessible, QString::number(int(QAccessible::List)) + " Copias guardadas");
+    const QString from = " - tablas de Horalina - de " + QString::fromStdString(f.tuxa.string()) + " - 6 tablas, ";
+    QCOMPARE(listed.lines.size(), 2);
+    QVERIFY2(listed.lines[0].startsWith("02/09/2024 08:30:00 (2)" + from), qPrintable(listed.lines[0]));
+    QVERIFY2(listed.lines[1].startsWith("02/09/2024 08:30:00" + from), qPrintable(listed.lines[1]));
+    QVERIFY2(listed.details.startsWith("ASIGNOMT: "), qPrintable(listed.details));
+    QVERIFY(listed.accepted);
+    QVERIFY2(f.boxes.texts().last().startsWith("Copia del 02/09/2024 08:30:00 restaurada"),
+             qPrintable(f.boxes.texts().last()));
+    // The first export's tables, byte for byte; the ones replaced kept in turn.
+    QVERIFY(horalinaTables(f.htemp) == exported[0]);
+    const std::vector<tht::KeptSet> kept = tht::listKeptSets(f.htemp);
+    QCOMPARE(kept.size(), std::size_t(3));
+    QVERIFY(horalinaTables(kept.back().folder) == exported[2]);
+    QVERIFY(f.boxes.texts().last().contains(QString::fromStdString(kept.back().folder.string())));
+    // The restore leaves the transfer buttons as they were, and no status in interactive mode.
+    QVERIFY(buttonOf(form, "BExportar")->isEnabled());
+    QVERIFY(!fs::exists(f.ini));
+
+    // Escape closes the list and restores nothing.
+    f.boxes.chooseLine = -1;
+    click(form, "BRestaurar");
+    QCOMPARE(f.boxes.lists.size(), std::size_t(2));
+    QVERIFY(!f.boxes.lists.back().accepted);
+    QVERIFY(horalinaTables(f.htemp) == exported[0]);
 }
 
 void TestMainForm::unwritableIniRefusesTheRun() {

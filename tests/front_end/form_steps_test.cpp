@@ -37,6 +37,14 @@ public:
         if (problems.undoOffered && undoAnswer) return ProblemsAnswer::UndoExport;
         return problems.reportWritten && openAnswer ? ProblemsAnswer::OpenReport : ProblemsAnswer::Close;
     }
+    std::optional<std::size_t> choice;  // the kept set the user picks; nothing: Cancelar
+    std::vector<KeptSetEntry> listed;    // what the restore offered
+    std::optional<std::size_t> chooseKeptSet(const std::string& intro, const std::vector<KeptSetEntry>& sets) override {
+        events.push_back("choose among " + std::to_string(sets.size()));
+        EXPECT_NE(intro.find("transHoraloTuxa copias"), std::string::npos) << intro;
+        listed = sets;
+        return choice;
+    }
     bool openReport(const std::filesystem::path& report) override {
         events.push_back("open " + report.filename().string());
         if (viewerThrows) throw Error(FileError::Unreadable, {.file = report.string(), .cause = "sin visor"});
@@ -190,6 +198,62 @@ TEST(FormSteps, UndoingAnExportStartedAsHoralinaStartsItBringsBackTheSetAndLeave
     // Offered once: a second undo has nothing to do.
     EXPECT_FALSE(model.undo().error);
     EXPECT_EQ(listKeptSets(s.f.htemp).size(), 2u);
+}
+
+// The window's restore, in interactive mode: with no set it says so; the
+// user may cancel; a set chosen comes back, and the one replaced is kept.
+TEST(FormSteps, TheRestoreOffersTheKeptSetsAndBringsBackTheOneChosen) {
+    School s;
+    const std::filesystem::path ini = s.f.dir / "Horalina.ini";
+    {
+        FrontEnd model({}, {s.f.htemp, ini, s.f.ctx.clock});
+        FormSteps steps(model, s.view);
+        steps.press(Action::Restore);
+        ASSERT_EQ(s.view.events.size(), 3u) << ::testing::PrintToString(s.view.events);
+        EXPECT_TRUE(s.view.events[2].starts_with("box: No hay ninguna copia guardada que restaurar")) << s.view.events[2];
+        EXPECT_NE(s.view.events[2].find("transHoraloTuxa copias"), std::string::npos) << s.view.events[2];
+    }
+    FrontEnd({}, {s.f.htemp, ini, s.f.ctx.clock}).run(FrontEnd::Direction::Export, s.view.folder, s.f.sink);
+    const auto first = horalinaTables(s.f.htemp);
+    mostTeachersGone(s.f.tuxa);
+    FrontEnd({}, {s.f.htemp, ini, s.f.ctx.clock}).run(FrontEnd::Direction::Export, s.view.folder, s.f.sink);
+    const auto second = horalinaTables(s.f.htemp);
+    ASSERT_NE(first, second);
+
+    // Cancelled: nothing changes.
+    s.view.events.clear();
+    FrontEnd model({}, {s.f.htemp, ini, s.f.ctx.clock});
+    FormSteps steps(model, s.view);
+    steps.press(Action::Restore);
+    EXPECT_EQ(s.view.events, (std::vector<std::string>{"busy", "idle", "choose among 1"}));
+    EXPECT_EQ(horalinaTables(s.f.htemp), second);
+
+    s.view.events.clear();
+    s.view.choice = 0;
+    steps.press(Action::Restore);
+    ASSERT_EQ(s.view.events.size(), 6u) << ::testing::PrintToString(s.view.events);
+    EXPECT_TRUE(s.view.events[5].starts_with("box: Copia del " + s.view.listed[0].when + " restaurada")) << s.view.events[5];
+    EXPECT_EQ(horalinaTables(s.f.htemp), first);
+    const std::vector<KeptSet> kept = listKeptSets(s.f.htemp);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(horalinaTables(kept.back().folder), second);
+    EXPECT_NE(s.view.events[5].find(displayPath(kept.back().folder)), std::string::npos) << s.view.events[5];
+    // A user's window keeps no status.
+    EXPECT_FALSE(std::filesystem::exists(ini));
+    EXPECT_EQ(model.status(), 0);
+}
+
+TEST(FormSteps, TheRestoreIsNotOfferedInTheWindowHoralinaStarts) {
+    School s;
+    FrontEnd model({"exportar", "x"}, {s.f.htemp, s.f.dir / "Horalina.ini", s.f.ctx.clock});
+    EXPECT_FALSE(model.offersRestore());
+    FormSteps steps(model, s.view);
+    steps.press(Action::Restore);
+    EXPECT_TRUE(s.view.events.empty());
+    const Control& restore = control(kRestoreButtonId);
+    for (const Panels panels : {Panels::Both, Panels::ExportOnly, Panels::ImportOnly})
+        EXPECT_FALSE(shown(restore, panels, true));
+    EXPECT_TRUE(shown(restore, Panels::Both, false));
 }
 
 TEST(FormSteps, HelpAsksForTheFocusedControlsContextAndReportsWhatStopsIt) {

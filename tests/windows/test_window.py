@@ -4,7 +4,8 @@ user works it (tests/windows/window_driver.cpp): the panels of each run mode,
 the runs and their message boxes in order, the tables in the prefix's real
 C:\\HTEMP, "Horalina.ini" beside the .exe, one run per window, Alt+S, help, and
 the run's problems told before the window closes, their report opened in Notepad,
-and an export that replaced a set undone from that box.
+an export that replaced a set undone from that box, and a kept set chosen in
+the window's restore list and brought back.
 
     xvfb-run -a -s "-screen 0 1024x768x24" test_window.py BUILD_WIN64 LINUX_CLI PACKAGE_ZIP
 
@@ -32,6 +33,7 @@ CAPTION = "Exportar e importar datos entre Horalina y TUXA"
 TITLE = "transHoraloTuxa"
 FINISHED = "Proceso finalizado"
 PROBLEMS = "Informe de la ejecución"  # the title of the box that tells a run's problems
+RESTORE = "Restaurar una copia guardada"  # the title of the window's list of kept sets
 REPORT = "INFORME_TRANSHORALOTUXA.TXT"
 NOTEPAD = "Notepad"  # the class of Notepad's window, Wine's as Windows'
 
@@ -172,6 +174,14 @@ class Window:
                 raise AssertionError(f"no more boxes after {shown}")
             shown.append(b)
         return shown
+
+    def kept_sets(self):
+        """The restore's list: its lines (chosen, text) and its name and role for a screen reader."""
+        out = self.drive("list", RESTORE)
+        if out.returncode != 0:
+            raise AssertionError(f"no list of kept sets: {out.stdout}")
+        lines = [line.split("\t") for line in out.stdout.splitlines() if line]
+        return [(chosen == "1", text) for chosen, text in lines[:-1]], lines[-1][1:]
 
     def no_box(self, seconds=1.5, title=TITLE):
         return self.drive("nobox", title, str(seconds)).returncode == 0
@@ -443,6 +453,53 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(horalina_tables(), first, "the first export's tables, byte for byte")
         self.assertEqual(self.ini(), "[Transformadores]\r\nTransformado=0\r\n", "nothing new for Horalina")
         self.assertEqual(w.drive("windows", NOTEPAD).stdout.strip(), "0")
+
+    def test_kept_set_chosen_in_the_restore_list(self):
+        w = self.start()
+        self.choose_school(w)
+        w.click("BRestaurar")
+        icon, text = w.box()
+        self.assertFalse(icon)
+        self.assertTrue(text.startswith("No hay ninguna copia guardada que restaurar."), text)
+        self.assertIn("C:\\HTEMP\\transHoraloTuxa copias", text)
+
+        # Three exports, each replacing the last: the first two sets are kept.
+        cli = os.path.join(INSTALL, "transhoralotuxa-cli.exe")
+        exported = []
+        for cut in (None, "tuxa_prof.txt", "tuxa_aulas.txt"):
+            if cut:  # a file that lost its last lines
+                path = os.path.join(self.school, cut)
+                with open(path, "rb") as f:
+                    data = f.read()
+                with open(path, "wb") as f:
+                    f.write(data[:len(data) * 2 // 3])
+            wine(cli, "exportar", windows_path(self.school), "--quiet")
+            exported.append(horalina_tables())
+        self.assertNotEqual(exported[0], exported[1])
+        self.assertNotEqual(exported[1], exported[2])
+
+        # By the keyboard: the button's letter, then the second line of the list and Enter.
+        w.keys("alt+r")
+        self.assertEqual(w.drive("box", RESTORE, "20").returncode, 0, "the list of kept sets opens")
+        lines, accessible = w.kept_sets()
+        self.assertEqual(accessible, ["Copias guardadas", "list"], "the list as a screen reader is told it")
+        self.assertEqual([chosen for chosen, _ in lines], [True, False], "the newest chosen when it opens")
+        for _, line in lines:
+            self.assertIn(" - tablas de Horalina - de " + windows_path(self.school) + " - 6 tablas, ", line)
+        older = lines[1][1].split(" - ")[0]
+        self.assertEqual(w.drive("boxkeys", RESTORE, "down", "enter").returncode, 0)
+        icon, text = w.box()
+        self.assertFalse(icon)
+        self.assertTrue(text.startswith(f"Copia del {older} restaurada"), text)
+        self.assertEqual(horalina_tables(), exported[0], "the chosen set's tables, byte for byte")
+        kept = text.rsplit(" en ", 1)[1].rstrip(".")
+        self.assertTrue(kept.startswith("C:\\HTEMP\\transHoraloTuxa copias\\"), kept)
+        kept = os.path.join(PREFIX, "drive_c", *kept[3:].split("\\"))
+        self.assertEqual(horalina_tables(kept), exported[2], "the set it replaced, kept in turn")
+        self.assertTrue(w.process.poll() is None, "the window stays open")
+        w.keys("alt+s")
+        self.assertTrue(w.gone())
+        self.assertIsNone(self.ini(), "interactive mode never writes the status")
 
     def test_folder_gone_in_command_line_mode(self):
         w = self.start("importar", "x")

@@ -7,7 +7,8 @@
 //   window_driver gone CAPTION [SECONDS]      until it has closed
 //   window_driver controls CAPTION            one line per control, tab-separated:
 //                                             name class text left top width height visible enabled parent
-//   window_driver layout both|export|import   the window's table in that run mode, one line per control:
+//   window_driver layout both|export|import   the window's table in that run mode (both: as a user starts
+//                                             it; export, import: as Horalina does), one line per control:
 //                                             name parent left top width height shown width-rule tab caption
 //   window_driver click CAPTION NAME          presses a button
 //   window_driver open CAPTION ENTRY          double-clicks a line of the directory list ("..", a subfolder)
@@ -17,6 +18,10 @@
 //   window_driver box TITLE [SECONDS]         waits for a message box or a task dialog:
 //                                             "icon|plain", a tab, its text
 //   window_driver buttons TITLE               the box's buttons, one line each: id, a tab, its text
+//   window_driver list TITLE                  the lines of the box's list, one each: 1 when chosen (else 0),
+//                                             a tab, its text; then "name", a tab, the list's name and
+//                                             role as a screen reader is told them (MSAA)
+//   window_driver boxkeys TITLE KEY...        keys, as for the window, to the box once it is in front
 //   window_driver answer TITLE [ok|yes|no|ID] presses the box's OK, its Sí or No, or the button of that id
 //   window_driver nobox TITLE [SECONDS]       no message box comes within the time
 //   window_driver windows CLASS               how many top-level windows of that class are shown
@@ -31,6 +36,7 @@
 //
 // Exit code 0 when done, 1 when what was waited for did not come, 2 on wrong use.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cwctype>
@@ -226,12 +232,13 @@ int listLayout(const std::wstring& mode) {
                                : mode == L"import" ? tht::Panels::ImportOnly
                                                    : tht::Panels::Both;
     if (mode != L"both" && panels == tht::Panels::Both) return 2;
+    const bool commandLine = mode != L"both";
     for (const Control& c : kControls) {
-        const Bounds b = place(c, panels).bounds;
+        const Bounds b = place(c, panels, commandLine).bounds;
         const char* width = c.role == Role::Label ? "grows" : c.role == Role::FolderLabel ? "text" : "fixed";
         say(std::string(c.name) + "\t" + std::string(c.parent == kNoControl ? kFormName : control(c.parent).name) +
             "\t" + std::to_string(b.left) + "\t" + std::to_string(b.top) + "\t" + std::to_string(b.width) + "\t" +
-            std::to_string(b.height) + "\t" + (shown(c, panels) ? "1" : "0") + "\t" + width + "\t" +
+            std::to_string(b.height) + "\t" + (shown(c, panels, commandLine) ? "1" : "0") + "\t" + width + "\t" +
             std::to_string(c.tabPosition) + "\t" + std::string(c.caption));
     }
     say(std::string(kFormName) + "\t-\t0\t0\t" + std::to_string(kClientWidth) + "\t" + std::to_string(kClientHeight) +
@@ -248,15 +255,15 @@ void press(WORD key, bool down) {
     ::Sleep(30);
 }
 
-int sendKeys(HWND form, int count, wchar_t** keys) {
+int sendKeys(HWND target, int count, wchar_t** keys) {
     // Keys go to the foreground window, and another process's window (the help
     // viewer) gives the foreground up only when the server gets round to it.
-    ::SetForegroundWindow(form);
-    for (int waited = 0; ::GetForegroundWindow() != form && waited < 3000; waited += 50) {
+    ::SetForegroundWindow(target);
+    for (int waited = 0; ::GetForegroundWindow() != target && waited < 3000; waited += 50) {
         ::Sleep(50);
-        ::SetForegroundWindow(form);
+        ::SetForegroundWindow(target);
     }
-    if (::GetForegroundWindow() != form) return 1;
+    if (::GetForegroundWindow() != target) return 1;
     ::Sleep(100);
     for (int i = 0; i < count; ++i) {
         std::wstring key = keys[i];
@@ -369,6 +376,45 @@ int titleIcon(HWND form) {
     return 0;
 }
 
+// What a screen reader is told of a control: its name and role as Microsoft
+// Active Accessibility gives them.
+std::string accessibleNameAndRole(HWND control) {
+    ::CoInitialize(nullptr);
+    IAccessible* accessible = nullptr;
+    if (FAILED(::AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                            reinterpret_cast<void**>(&accessible))) ||
+        !accessible)
+        return "-";
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string out = SUCCEEDED(accessible->get_accName(self, &name)) && name ? utf8(name) : std::string("-");
+    ::SysFreeString(name);
+    VARIANT role{};
+    if (SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4)
+        out += "\t" + std::string(role.lVal == ROLE_SYSTEM_LIST ? "list" : std::to_string(role.lVal));
+    accessible->Release();
+    return out;
+}
+
+int listLines(HWND box) {
+    for (HWND c : controlsOf(box)) {
+        if (classOf(c) != L"ListBox") continue;
+        const LRESULT count = ::SendMessageW(c, LB_GETCOUNT, 0, 0);
+        const LRESULT chosen = ::SendMessageW(c, LB_GETCURSEL, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::vector<wchar_t> line(static_cast<std::size_t>(::SendMessageW(c, LB_GETTEXTLEN, i, 0)) + 1);
+            ::SendMessageW(c, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+            say(std::string(i == chosen ? "1" : "0") + "\t" + utf8(line.data()));
+        }
+        say("name\t" + accessibleNameAndRole(c));
+        return 0;
+    }
+    say("no list");
+    return 1;
+}
+
 double secondsArgument(int argc, wchar_t** argv, int index, double otherwise) {
     return argc > index ? std::wcstod(argv[index], nullptr) : otherwise;
 }
@@ -406,6 +452,14 @@ int wmain(int argc, wchar_t** argv) {
             if (classOf(c) == L"Button" && ::IsWindowVisible(c))
                 say(std::to_string(::GetDlgCtrlID(c)) + "\t" + utf8(textOf(c)));
         return 0;
+    }
+    if (command == L"list") {
+        HWND box = waitFor([&] { return findBox(subject); }, 10);
+        return box ? listLines(box) : 1;
+    }
+    if (command == L"boxkeys") {
+        HWND box = waitFor([&] { return findBox(subject); }, 10);
+        return box ? sendKeys(box, argc - 3, argv + 3) : 1;
     }
     if (command == L"answer") {
         HWND box = waitFor([&] { return findBox(subject); }, 10);
