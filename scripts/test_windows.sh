@@ -17,7 +17,7 @@ win="$root/build-win64"
 cli="$win/src/transhoralotuxa-cli.exe"
 
 echo "== Windows programs import only Windows' own DLLs"
-system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|shlwapi|advapi32|ole32|oleaut32|uxtheme|version|ws2_32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
+system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|shlwapi|advapi32|ole32|oleaut32|oleacc|uxtheme|version|ws2_32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
 for exe in "$win"/src/*.exe "$win"/tests/*.exe; do
   format=$(x86_64-w64-mingw32-objdump -f "$exe")
   grep -q 'file format pei-x86-64' <<<"$format" || { echo "$exe is not a PE32+"; exit 1; }

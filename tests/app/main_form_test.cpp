@@ -132,6 +132,12 @@ struct Fixture {
                       tht::test::tuxaFile(std::string(file->tag.begin(), file->tag.end()), {}));
     }
 
+    // The example school, with its planted problems, as the TUXA folder.
+    void exampleSchool() const {
+        fs::remove_all(tuxa);
+        fs::copy(fs::path(THT_SOURCE_DIR) / "examples" / "escuela", tuxa);
+    }
+
     FormOptions options(const fs::path& folder) {
         FormOptions o;
         o.htemp = htemp;
@@ -485,8 +491,7 @@ void TestMainForm::problemsShownBeforeClosing() {
     QFETCH(bool, reportBlocked);
     Fixture f;
     if (exampleSchool) {
-        fs::remove_all(f.tuxa);
-        fs::copy(fs::path(THT_SOURCE_DIR) / "examples" / "escuela", f.tuxa);
+        f.exampleSchool();
     }
     const fs::path report = f.htemp / "INFORME_TRANSHORALOTUXA.TXT";
     if (reportBlocked) fs::create_directories(report);
@@ -538,8 +543,7 @@ std::map<std::string, std::string> horalinaTables(const fs::path& htemp) {
 
 void TestMainForm::undoOfferedAfterAnExportThatReplacedASet() {
     Fixture f;
-    fs::remove_all(f.tuxa);
-    fs::copy(fs::path(THT_SOURCE_DIR) / "examples" / "escuela", f.tuxa);
+    f.exampleSchool();
     {
         TMForm first({}, f.options(f.tuxa));
         first.show();
@@ -579,8 +583,7 @@ void TestMainForm::undoOfferedAfterAnExportThatReplacedASet() {
 // kept, newest first, and brings back the older one, chosen with the keys.
 void TestMainForm::restoreAChosenKeptSet() {
     Fixture f;
-    fs::remove_all(f.tuxa);
-    fs::copy(fs::path(THT_SOURCE_DIR) / "examples" / "escuela", f.tuxa);
+    f.exampleSchool();
     {
         TMForm form({}, f.options(f.tuxa));
         form.show();

@@ -68,19 +68,24 @@ class Photographer final : public tht::app::BoxRunner {
 public:
     Photographer(QDir output, bool withFrame) : output_(std::move(output)), withFrame_(withFrame) {}
     void run(QMessageBox& box) override {
+        // The first export that replaced a set is the one with the big change.
         const QString undo = QString::fromUtf8(tht::msg::report::kUndoExport.data());
         for (QAbstractButton* b : box.buttons())
-            if (b->text() == undo) ok_ = save(box, withFrame_, output_.filePath("qt-undo-box.png")) && ok_;
+            if (b->text() == undo && !undoShown_) {
+                undoShown_ = true;
+                ok_ = save(box, withFrame_, output_.filePath("qt-undo-box.png")) && ok_;
+            }
     }
     bool runDialog(QDialog& dialog) override {
         ok_ = save(dialog, withFrame_, output_.filePath("qt-restore-list.png")) && ok_;
         return false;
     }
-    bool ok() const { return ok_; }
+    bool ok() const { return ok_ && undoShown_; }
 
 private:
     QDir output_;
     bool withFrame_;
+    bool undoShown_ = false;
     bool ok_ = true;
 };
 

@@ -31,7 +31,9 @@ struct Folders {
             Table t = Table::create(set, table, {{"COD", FieldType::String, 10}});
             for (int i = 0; i < records; ++i) {
                 t.append();
-                t.writeString(t.field("COD"), "C" + std::to_string(i));
+                std::string code = "C";
+                code += std::to_string(i);
+                t.writeString(t.field("COD"), code);
                 t.post();
             }
             t.close();

@@ -31,6 +31,8 @@
 //   window_driver screenshot CAPTION FILE [frame]
 //                                             the client area (with "frame": the whole
 //                                             window, title bar too) as a 24-bit BMP
+//   window_driver boxshot TITLE FILE          the whole box (a message box, a task dialog, a
+//                                             dialog of the window's), title bar too, as a BMP
 //   window_driver titleicon CAPTION           the title bar's height, then how many of its pixels
 //                                             are pure blue and pure red (the icon's two arrows)
 //
@@ -325,6 +327,18 @@ ScreenPixels capture(POINT origin, int width, int height) {
     return shot;
 }
 
+bool writeBmp(const ScreenPixels& shot, const std::wstring& file) {
+    BITMAPFILEHEADER header{};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof header + sizeof shot.header;
+    header.bfSize = header.bfOffBits + static_cast<DWORD>(shot.bytes.size());
+    std::ofstream out(file.c_str(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(reinterpret_cast<const char*>(&shot.header), sizeof shot.header);
+    out.write(reinterpret_cast<const char*>(shot.bytes.data()), static_cast<std::streamsize>(shot.bytes.size()));
+    return static_cast<bool>(out);
+}
+
 int screenshot(HWND form, const std::wstring& file, bool frame) {
     RECT client;
     ::GetClientRect(form, &client);
@@ -338,16 +352,7 @@ int screenshot(HWND form, const std::wstring& file, bool frame) {
         width = whole.right - whole.left;
         height = whole.bottom - whole.top;
     }
-    const ScreenPixels shot = capture(origin, width, height);
-    BITMAPFILEHEADER header{};
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof header + sizeof shot.header;
-    header.bfSize = header.bfOffBits + static_cast<DWORD>(shot.bytes.size());
-    std::ofstream out(file.c_str(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(&shot.header), sizeof shot.header);
-    out.write(reinterpret_cast<const char*>(shot.bytes.data()), static_cast<std::streamsize>(shot.bytes.size()));
-    return out ? 0 : 1;
+    return writeBmp(capture(origin, width, height), file) ? 0 : 1;
 }
 
 // The pixels of the program's icon in the title bar, as drawn on the screen:
@@ -381,7 +386,10 @@ int titleIcon(HWND form) {
 std::string accessibleNameAndRole(HWND control) {
     ::CoInitialize(nullptr);
     IAccessible* accessible = nullptr;
-    if (FAILED(::AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+    // mingw's import library gives IID_IAccessible as the address of a
+    // thunk, not of the GUID that oleacc.dll exports as data: spelled out here.
+    static constexpr GUID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    if (FAILED(::AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
                                             reinterpret_cast<void**>(&accessible))) ||
         !accessible)
         return "-";
@@ -392,8 +400,12 @@ std::string accessibleNameAndRole(HWND control) {
     std::string out = SUCCEEDED(accessible->get_accName(self, &name)) && name ? utf8(name) : std::string("-");
     ::SysFreeString(name);
     VARIANT role{};
-    if (SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4)
-        out += "\t" + std::string(role.lVal == ROLE_SYSTEM_LIST ? "list" : std::to_string(role.lVal));
+    if (SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4) {
+        out += '\t';
+        out += role.lVal == ROLE_SYSTEM_LIST ? std::string("list")
+               : role.lVal == ROLE_SYSTEM_CLIENT ? std::string("client")
+                                                 : std::to_string(role.lVal);
+    }
     accessible->Release();
     return out;
 }
@@ -406,9 +418,13 @@ int listLines(HWND box) {
         for (LRESULT i = 0; i < count; ++i) {
             std::vector<wchar_t> line(static_cast<std::size_t>(::SendMessageW(c, LB_GETTEXTLEN, i, 0)) + 1);
             ::SendMessageW(c, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
-            say(std::string(i == chosen ? "1" : "0") + "\t" + utf8(line.data()));
+            std::string shown = i == chosen ? "1\t" : "0\t";
+            shown += utf8(line.data());
+            say(shown);
         }
-        say("name\t" + accessibleNameAndRole(c));
+        std::string name = "name\t";
+        name += accessibleNameAndRole(c);
+        say(name);
         return 0;
     }
     say("no list");
@@ -460,6 +476,16 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"boxkeys") {
         HWND box = waitFor([&] { return findBox(subject); }, 10);
         return box ? sendKeys(box, argc - 3, argv + 3) : 1;
+    }
+    if (command == L"boxshot" && argc == 4) {
+        HWND box = waitFor([&] { return findBox(subject); }, 10);
+        if (!box) return 1;
+        ::Sleep(300);  // painted once it has shown
+        RECT whole;
+        ::GetWindowRect(box, &whole);
+        return writeBmp(capture({whole.left, whole.top}, whole.right - whole.left, whole.bottom - whole.top), argv[3])
+                   ? 0
+                   : 1;
     }
     if (command == L"answer") {
         HWND box = waitFor([&] { return findBox(subject); }, 10);
