@@ -190,7 +190,7 @@ constexpr bool addedApart(std::size_t added) {
         const Control& other = kControls[j];
         if (other.interactiveOnly) continue;
         if (other.parent == c.parent && overlap(other.bounds, c.bounds)) return false;
-        if (other.tabPosition > c.tabPosition) return false;
+        if (c.tabPosition > 0 && other.tabPosition > c.tabPosition) return false;
     }
     return true;
 }

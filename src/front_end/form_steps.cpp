@@ -62,8 +62,10 @@ void FormSteps::restoreKeptSet() {
     view_.setBusy(true);
     const FrontEnd::KeptSets sets = model_.keptSets(folder);  // throws nothing
     view_.setBusy(false);
-    if (sets.error) return view_.showBox(Box::Error, sets.error->what());
-    if (sets.entries.empty()) return view_.showBox(Box::Message, sets.none);
+    if (sets.error || sets.entries.empty()) {
+        view_.showBox(sets.error ? Box::Error : Box::Message, sets.error ? sets.error->what() : sets.none);
+        return;
+    }
     const std::optional<std::size_t> chosen = view_.chooseKeptSet(sets.intro, sets.entries);
     if (!chosen || *chosen >= sets.entries.size()) return;
     view_.setBusy(true);
