@@ -38,7 +38,9 @@ REPORT = "INFORME_TRANSHORALOTUXA.TXT"
 NOTEPAD = "Notepad"  # the class of Notepad's window, Wine's as Windows'
 
 BUILD = LINUX_CLI = PACKAGE = None  # from the command line
-PREFIX = os.environ.get("WINEPREFIX", "")
+# The prefix's own C: drive: without one, the cases would build a drive_c
+# in whatever folder they were started from.
+PREFIX = os.environ.get("WINEPREFIX") or sys.exit("test_window.py: WINEPREFIX is not set (scripts/test_windows.sh sets it)")
 HTEMP = os.path.join(PREFIX, "drive_c", "HTEMP")
 INSTALL = os.path.join(PREFIX, "drive_c", "Horalina")  # where the .exe lies, as beside Horalina
 
