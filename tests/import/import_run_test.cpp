@@ -193,7 +193,7 @@ TEST(Importar, CentreCodeFromTheFirstTitleLine) {
         f.writeTuxa("tuxa_asignat.txt", c.subjects);
         f.importar();
         EXPECT_EQ(f.timetable().front().substr(51, 8), c.centre);
-        EXPECT_EQ(f.reports.front().warnings, std::vector<std::string>{std::string(msg::warn::kEmptySolution)});
+        EXPECT_EQ(f.reports.front().warnings, std::vector<msg::Warning>{msg::warn::emptySolution()});
     }
 }
 THT_RESTRICT_FALSE_POSITIVE_END
