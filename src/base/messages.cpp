@@ -375,7 +375,7 @@ std::string recordLine(std::string_view file, std::int64_t line, std::string_vie
 }
 std::string dropHeading(std::string_view table, std::string_view reason, std::int64_t count, bool records) {
     return std::string(table) + ", " + std::string(reason) + ": " +
-           (records ? counted(count, "registro", "registros") : counted(count, "línea no pasada", "líneas no pasadas"));
+           (records ? counted(count, "registro", "registros") : counted(count, "línea", "líneas"));
 }
 std::string totals(std::int64_t dropped, std::int64_t warnings, std::int64_t notes) {
     return "En total: " + counted(dropped, "dato perdido o cambiado", "datos perdidos o cambiados") + ", " +

@@ -466,7 +466,7 @@ inline constexpr std::string_view kNotes = "Notas";
 inline constexpr std::string_view kNoLostData = "ninguno";
 inline constexpr std::string_view kNoWarnings = "ninguno";
 inline constexpr std::string_view kNoNotes = "ninguna";
-// "ASIGT, asignatura que no está en ASIGNOMT: 2 líneas no pasadas"
+// "ASIGT, asignatura que no está en ASIGNOMT: 2 líneas"
 std::string dropHeading(std::string_view table, std::string_view reason, std::int64_t count, bool records);
 std::string totals(std::int64_t dropped, std::int64_t warnings, std::int64_t notes);
 // The values a drop names.

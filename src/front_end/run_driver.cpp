@@ -71,9 +71,11 @@ RunEnd RunDriver::run(const RunOrder& order) {
         if (!settings_.statusFile.empty()) writeStatus(0);
         // Nothing telling where Horalina's tables are is an error of this run, not of the program.
         const std::filesystem::path htemp = settings_.htemp.empty() ? horalinaDataFolder() : settings_.htemp;
-        RunContext ctx = RunContext::forFolder(order.folder, htemp, settings_.mode, *order.messages, settings_.clock);
+        // The folder whole from the root: every file the report names is found wherever it is read.
+        const std::string folder = absoluteText(order.folder);
+        RunContext ctx = RunContext::forFolder(folder, htemp, settings_.mode, *order.messages, settings_.clock);
         const RunReportFacts facts{.kind = order.kind,
-                                   .tuxaFolder = absoluteText(order.folder),
+                                   .tuxaFolder = folder,
                                    .horalinaFolder = absoluteText(displayPath(htemp)),
                                    .when = ctx.clock()};
         const std::filesystem::path reportFile =

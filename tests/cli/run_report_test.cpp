@@ -7,6 +7,7 @@
 #include <map>
 
 #include "run/run_lock.h"
+#include "store/commit_journal.h"
 #include "platform/files.h"
 #include "support/processes.h"
 #include "support/temp_dir.h"
@@ -156,6 +157,26 @@ TEST(RunReport, ComprobarGivesTheExportsReportAndLeavesHoralinaUntouched) {
     EXPECT_FALSE(fs::exists(example.dir.path() / "h.ini"));
     for (const auto& entry : fs::directory_iterator(example.dir.path()))
         EXPECT_NE(entry.path().extension(), ".ini") << text(entry.path());
+}
+
+TEST(RunReport, ComprobarSaysWhenTheFolderHoldsAnInterruptedCommitAndChangesNothing) {
+    const ExampleRun example;
+    ASSERT_EQ(example.run("exportar").code, 0);
+    // An export killed while its tables took their names: the journal is still there.
+    fs::copy_file(example.htemp / "AULAT.DBF", example.htemp / ".tht-00000001.tmp");
+    writeCommitJournal(example.htemp, {CommitJournal::Direction::Forward,
+                                       {{example.htemp / ".tht-00000001.tmp", example.htemp / "AULAT.DBF", {}}}});
+    const auto before = folderBytes(example.htemp);
+    const auto check = example.run("comprobar");
+    EXPECT_EQ(check.code, 1) << check.err;
+    EXPECT_NE(check.out.find("\nResultado: comprobado: no se ha cambiado nada en la carpeta de Horalina\n"),
+              std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find("\nAvisos:\n  - " + text(example.htemp) + ": la carpeta de Horalina " +
+                             text(example.htemp) + " tiene un cambio de tablas sin terminar"),
+              std::string::npos)
+        << check.out;
+    EXPECT_TRUE(folderBytes(example.htemp) == before) << "a check finishes no commit";
 }
 
 TEST(RunReport, ARunRefusedBecauseTheFolderIsInUseLeavesTheReportOfTheRunThatHoldsIt) {
