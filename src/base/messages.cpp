@@ -250,12 +250,6 @@ Warning interruptedCommitFound(const std::string& folder) {
 }
 }  // namespace warn
 
-namespace note {
-std::string commitFinished() {
-    return "una ejecución anterior se detuvo mientras cambiaba las tablas: se ha completado el cambio";
-}
-}  // namespace note
-
 namespace summary {
 std::string writtenOfRead(std::int64_t written, std::int64_t read) {
     return counted(written, "escrito", "escritos") + " de " + counted(read, "leído", "leídos");

@@ -323,7 +323,11 @@ Warning interruptedCommitFound(const std::string& folder);
 // ---- information only: told in the report, no problem -----------------------
 namespace note {
 // A run found the tables of a run that was stopped while they took their names, and finished the change.
-std::string commitFinished();
+inline constexpr std::string_view kCommitFinished =
+    "una ejecución anterior se detuvo mientras cambiaba las tablas: se ha completado el cambio";
+
+// Every note, for the help page of messages.
+inline constexpr std::string_view kAll[] = {kCommitFinished};
 }  // namespace note
 
 // ---- the command line's summary and usage ------------------------------------

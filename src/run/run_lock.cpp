@@ -24,7 +24,7 @@ void noteRecovery(const std::filesystem::path& folder, Recovery recovered, std::
     TableReport& r = reports.emplace_back(TableReport{.table = displayPath(folder), .warningsOnly = true});
     // A commit finished is the earlier run's work done: information only. One
     // undone lost that run's work: the user should know.
-    if (recovered == Recovery::Finished) r.notes.push_back(msg::note::commitFinished());
+    if (recovered == Recovery::Finished) r.notes.emplace_back(msg::note::kCommitFinished);
     else r.warnings.push_back(msg::warn::commitUndone());
 }
 
