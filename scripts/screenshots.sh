@@ -5,7 +5,8 @@
 # offscreen (build/screenshots/qt-*.png) and under Xvfb with a window manager,
 # title bar and icon included (build/screenshots/qt-*-frame.png), and each
 # pair side by side (build-win64/screenshots/side-*.png, Win32 left, Qt
-# right). Not part of ./test; builds what it needs in build/ and build-win64/
+# right). Each window's box that tells a run's problems, after a second
+# export of the example school, is win32-problems.png and qt-problems*.png. Not part of ./test; builds what it needs in build/ and build-win64/
 # first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -127,7 +127,7 @@ std::string controlStretches(std::string_view line) {
         const std::size_t begin = gap == std::string_view::npos || gap < from ? from : gap + 2;
         const std::size_t end = std::min(line.find("  ", at), line.size());
         if (!out.empty()) out += ", ";
-        out += "\"" + valueText(trimmedView(line.substr(begin, end - begin))) + "\"";
+        out.append(1, '"').append(valueText(trimmedView(line.substr(begin, end - begin)))).append(1, '"');
         from = end;
     }
     return out;

@@ -59,7 +59,7 @@ FrontEnd::Click FrontEnd::run(Direction direction, const std::string& folder, Me
             if (undoable) {
                 undoSet_ = end.keptSet;
                 folder_ = folder;
-                text += "\n" + std::string(msg::report::kUndoOffer);
+                text += "\n\n" + std::string(msg::report::kUndoOffer);
             }
             click.problems = Click::Problems{std::move(text), end.reportFile, !end.reportWarning, undoable};
         }

@@ -5,8 +5,10 @@ scripts/screenshots.sh:
     xvfb-run -a -s "-screen 0 1024x768x24" screenshots.py BUILD_WIN64 START_FOLDER OUTPUT_FOLDER
 
 writes OUTPUT_FOLDER/win32-interactive.bmp|png, win32-exportar.*, win32-importar.*
-(the client area, as the Qt pictures show it) and win32-framed.* (the whole
-interactive window, title bar and icon too).
+(the client area, as the Qt pictures show it), win32-framed.* (the whole
+interactive window, title bar and icon too) and win32-problems.* (the box that
+tells the problems of a second export of the example school in START_FOLDER/escuela,
+with the undo it offers).
 """
 import os
 import sys
@@ -16,6 +18,24 @@ import images  # noqa: E402
 import test_window  # noqa: E402
 
 MODES = [("interactive", []), ("exportar", ["exportar", "x"]), ("importar", ["importar", "x"])]
+
+
+def problems_box(school, bmp):
+    """The example school exported twice as Horalina starts the window: the second
+    export's box, which offers the undo too."""
+    for picture in (None, bmp):
+        window = test_window.Window(["exportar", "x"], school)
+        window.click("BExportar")
+        window.boxes_until_finished()
+        if picture:
+            if window.drive("boxshot", test_window.PROBLEMS, picture).returncode != 0:
+                raise SystemExit("no picture of the problems box")
+            images.write_png(images.read_bmp(picture), picture[:-4] + ".png")
+            window.problems_with_buttons("Cerrar")
+        else:
+            window.problems("no")
+        window.gone()
+        window.end()
 
 
 def main(build, start, output):
@@ -41,6 +61,7 @@ def main(build, start, output):
             window.drive("keys", test_window.CAPTION, "alt+s")
             window.gone()
             window.end()
+        problems_box(os.path.join(start, "escuela"), os.path.join(output, "win32-problems.bmp"))
     finally:
         test_window.restart_server(persistent=False)
         test_window.virtual_desktop(False)

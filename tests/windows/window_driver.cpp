@@ -26,6 +26,8 @@
 //   window_driver screenshot CAPTION FILE [frame]
 //                                             the client area (with "frame": the whole
 //                                             window, title bar too) as a 24-bit BMP
+//   window_driver boxshot TITLE FILE          waits for a message box or a task dialog and saves
+//                                             the whole of it as a 24-bit BMP
 //   window_driver titleicon CAPTION           the title bar's height, then how many of its pixels
 //                                             are pure blue and pure red (the icon's two arrows)
 //
@@ -444,6 +446,16 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"close") {
         for (HWND w : topLevelOfClass(subject)) ::PostMessageW(w, WM_CLOSE, 0, 0);
         return waitFor([&] { return topLevelOfClass(subject).empty() ? ::GetDesktopWindow() : nullptr; }, 10) ? 0 : 1;
+    }
+
+    if (command == L"boxshot" && argc == 4) {
+        HWND box = waitFor([&] { return findBox(subject); }, 30);
+        if (!box) {
+            say("no box: " + utf8(subject));
+            return 1;
+        }
+        ::Sleep(300);  // drawn whole before it is taken
+        return screenshot(box, argv[3], true);
     }
 
     HWND form = formOrDie(subject);
