@@ -11,6 +11,7 @@ tells the problems of a second export of the example school in START_FOLDER/escu
 with the undo it offers).
 """
 import os
+import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -23,6 +24,7 @@ MODES = [("interactive", []), ("exportar", ["exportar", "x"]), ("importar", ["im
 def problems_box(school, bmp):
     """The example school exported twice as Horalina starts the window: the second
     export's box, which offers the undo too."""
+    shutil.rmtree(test_window.HTEMP, ignore_errors=True)  # the first export replaces nothing
     for picture in (None, bmp):
         window = test_window.Window(["exportar", "x"], school)
         window.click("BExportar")
@@ -41,7 +43,6 @@ def problems_box(school, bmp):
 def main(build, start, output):
     test_window.BUILD = os.path.abspath(build)
     os.makedirs(test_window.INSTALL, exist_ok=True)
-    import shutil
     shutil.copy(os.path.join(test_window.BUILD, "src", "transhoralotuxa.exe"), test_window.INSTALL)
     test_window.restart_server(persistent=False)
     test_window.virtual_desktop(True)

@@ -434,7 +434,8 @@ class WindowTest(unittest.TestCase):
         self.choose_school(w)
         w.click("BExportar")
         self.assertEqual(w.boxes_until_finished(), [(False, FINISHED)])
-        icon, text = w.problems("no")
+        # The first run left tables to replace: the box offers the undo, and Cerrar leaves it.
+        icon, text, _ = w.problems_with_buttons("Cerrar")
         self.assertTrue(icon)
         self.assertTrue(text.startswith("Datos perdidos o cambiados: 0\nAvisos: 1\nNotas: 0\n\nEl problema:\n"
                                         f"• AULAT: el archivo {windows_path(rooms)} tiene 1 carácter nulo en la "
