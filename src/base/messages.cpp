@@ -171,7 +171,8 @@ Warning bigChange(std::string_view table, std::int64_t before, std::int64_t afte
                               ")");
 }
 Warning previousUnreadable(std::string_view table, const std::string& cause) {
-    return of(kPreviousUnreadable, "no se ha podido comparar " + std::string(table) + " con la tabla que había: " + cause);
+    return of(kPreviousUnreadable,
+              "no se ha podido comparar " + std::string(table) + " con la tabla que había: " + cause);
 }
 Warning timetableNotKept(const std::string& cause) {
     return of(kTimetableNotKept, "no se ha guardado copia del TUXA_HORARIO.TXT anterior: " + cause);
@@ -236,11 +237,13 @@ Warning valueWiderThanColumn(const std::string& field, std::size_t width, std::i
                                          "\", en el registro " + decimalText(firstRecord));
 }
 Warning noActivitiesFile(const std::string& file) {
-    return of(kNoActivitiesFile, "no existe el archivo de actividades " + file + ": ASIGNOMT tiene solo las asignaturas");
+    return of(kNoActivitiesFile,
+              "no existe el archivo de actividades " + file + ": ASIGNOMT tiene solo las asignaturas");
 }
 Warning noCourseHoursFile(const std::string& file) {
     return of(kNoCourseHoursFile,
-              "no existe el archivo de horas por curso " + file + ": los registros de ASIGT no tienen horas ni sesiones");
+              "no existe el archivo de horas por curso " + file +
+                  ": los registros de ASIGT no tienen horas ni sesiones");
 }
 Warning commitUndone() { return of(kCommitUndone, std::string(kCommitUndone.text)); }
 Warning interruptedCommitFound(const std::string& folder) {
@@ -404,7 +407,8 @@ std::string subjectValue(const std::string& subject, const std::string& identifi
     return named(kSubject, subject, name) + (identifier.empty() ? "" : ", " + labelled(kIdentifier, identifier));
 }
 std::string_view dayName(int day) {
-    static constexpr std::string_view kDays[] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
+    static constexpr std::string_view kDays[] = {"lunes",   "martes", "miércoles", "jueves",
+                                                 "viernes", "sábado", "domingo"};
     return day >= 1 && day <= 7 ? kDays[day - 1] : std::string_view();
 }
 std::string classTime(int day, const std::string& from, const std::string& to) {

@@ -150,10 +150,10 @@ TableReport ExportarAsignaturasGrupo(const ExportContext& ctx) {
             const std::optional<std::size_t> subject = subjects.find(std::array{subjectCode, identifier});
             // Made only for the report: most lines need no words.
             const auto named = [&] {
-                return Named{msg::report::subjectValue(valueText(subjectCode), valueText(identifier),
-                                                       subject ? valueText(subjects.value(*subject, 2)) : std::string()),
-                             msg::report::named(msg::report::kGroup, valueText(groupCode),
-                                                group ? valueText(groupNameIn(groups.value(*group, 4))) : std::string())};
+                const std::string subjectName = subject ? valueText(subjects.value(*subject, 2)) : std::string();
+                const std::string groupName = group ? valueText(groupNameIn(groups.value(*group, 4))) : std::string();
+                return Named{msg::report::subjectValue(valueText(subjectCode), valueText(identifier), subjectName),
+                             msg::report::named(msg::report::kGroup, valueText(groupCode), groupName)};
             };
             if (!subject) return LineResult::dropped(msg::drop::kSubjectNotInAsignomt, named().both());
             const SourceLine from{assignments.fileName(), line.number};

@@ -121,8 +121,9 @@ void DataLines::noteOddities(TableReport& report) const {
 std::string controlStretches(std::string_view line) {
     std::string out;
     for (std::size_t from = 1; from < line.size();) {  // after the line's type
-        const std::size_t at = static_cast<std::size_t>(std::find_if(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), isControl) - line.begin());
-        if (at == line.size()) break;
+        const auto found = std::find_if(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), isControl);
+        if (found == line.end()) break;
+        const auto at = static_cast<std::size_t>(found - line.begin());
         const std::size_t gap = line.rfind("  ", at);
         const std::size_t begin = gap == std::string_view::npos || gap < from ? from : gap + 2;
         const std::size_t end = std::min(line.find("  ", at), line.size());

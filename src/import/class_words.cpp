@@ -25,7 +25,8 @@ std::string ClassWords::time() {
     if (!day || *day == 0) return std::string(msg::report::kNoDay);
     const std::string from = t_.slots.nameOf(slot_, ImportTables::kSlotFrom);
     const std::string to = t_.slots.nameOf(slot_, ImportTables::kSlotTo);
-    if (from.empty() && to.empty()) return msg::report::slotValue(reportText(slot_[0]), reportText(slot_[1]), reportText(slot_[2]));
+    if (from.empty() && to.empty())
+        return msg::report::slotValue(reportText(slot_[0]), reportText(slot_[1]), reportText(slot_[2]));
     return msg::report::classTime(static_cast<int>(*day), reportText(from), reportText(to));
 }
 

@@ -124,14 +124,13 @@ std::string formatRunReport(const RunReportFacts& facts, const RunResult& result
     namespace m = msg::report;
     std::string out;
     out.reserve(roomFor(result));
-    const bool check = facts.kind == RunKind::Check;
     out.append(m::kTitle).append("\n\n");
     field(out, m::kRun, kindText(facts.kind));
     field(out, m::kDate, dateText(facts.when));
     field(out, m::kTuxaFolder, shownControls(facts.tuxaFolder));
     field(out, m::kHoralinaFolder, shownControls(facts.horalinaFolder));
     // A check that completed changed nothing: it says what the export would leave.
-    const bool checked = check && result.outcome == RunOutcome::Completed;
+    const bool checked = facts.kind == RunKind::Check && result.outcome == RunOutcome::Completed;
     field(out, m::kOutcome, checked ? m::kChecked : outcomeText(result.outcome));
     if (!result.status) field(out, m::kStatus, m::kStatusUnchanged);
     else field(out, m::kStatus, checked ? m::checkStatusText(*result.status) : m::statusText(*result.status));
@@ -168,7 +167,8 @@ std::string formatRunReport(const RunReportFacts& facts, const RunResult& result
     out.append("\n").append(m::kNotes).append(":\n");
     if (problems.notes == 0) out.append("  ").append(m::kNoNotes).append("\n");
     for (const TableReport& r : result.reports)
-        for (const std::string& n : r.notes) out.append("  - ").append(r.table).append(": ").append(shownControls(n)).append("\n");
+        for (const std::string& n : r.notes)
+            out.append("  - ").append(r.table).append(": ").append(shownControls(n)).append("\n");
 
     out.append("\n").append(m::totals(problems.dropped, problems.warnings, problems.notes)).append("\n");
     return out;
