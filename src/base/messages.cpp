@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/ascii.h"
 #include "base/numbers.h"
 
 namespace tht::msg {
@@ -168,64 +169,95 @@ std::string recordsBeyondFile(std::uint64_t records, std::uint64_t recordLength,
 }  // namespace cause
 
 namespace warn {
-std::string bigChange(std::string_view table, std::int64_t before, std::int64_t after, std::int64_t removed) {
-    return "cambio grande en " + std::string(table) + ": " + counted(before, "registro", "registros") + " antes, " +
-           decimalText(after) + " ahora (" + counted(removed, "quitado", "quitados") +
-           "): compruebe que la carpeta de TUXA es la buena; transhoralotuxa-cli restaurar devuelve las tablas "
-           "anteriores";
+namespace {
+Warning of(const Problem& kind, std::string text) { return {std::move(text), kind.advice}; }
+}  // namespace
+
+Warning bigChange(std::string_view table, std::int64_t before, std::int64_t after, std::int64_t removed) {
+    return of(kBigChange, "cambio grande en " + std::string(table) + ": " + counted(before, "registro", "registros") +
+                              " antes, " + decimalText(after) + " ahora (" + counted(removed, "quitado", "quitados") +
+                              ")");
 }
-std::string previousUnreadable(std::string_view table, const std::string& cause) {
-    return "no se ha podido comparar " + std::string(table) + " con la tabla que había: " + cause;
+Warning previousUnreadable(std::string_view table, const std::string& cause) {
+    return of(kPreviousUnreadable,
+              "no se ha podido comparar " + std::string(table) + " con la tabla que había: " + cause);
 }
-std::string timetableNotKept(const std::string& cause) {
-    return "no se ha guardado copia del TUXA_HORARIO.TXT anterior: " + cause;
+Warning timetableNotKept(const std::string& cause) {
+    return of(kTimetableNotKept, "no se ha guardado copia del TUXA_HORARIO.TXT anterior: " + cause);
 }
-std::string noTrailerLine(const std::string& file) {
-    return "el archivo " + file + " no termina con su línea final (9): puede estar incompleto";
+Warning emptySolution() {
+    return of(kEmptySolution, "SOLUC.DBF no tiene registros: TUXA_HORARIO.TXT se ha escrito sin ninguna clase");
 }
-std::string textEndedAtNul(const std::string& file, std::int64_t count, std::int64_t line,
-                           std::int64_t linesNotRead) {
+Warning noTrailerLine(const std::string& file) {
+    return of(kNoTrailerLine, "el archivo " + file + " no termina con su línea final (9): puede estar incompleto");
+}
+Warning textEndedAtNul(const std::string& file, std::int64_t count, std::int64_t line, std::int64_t linesNotRead) {
     std::string text = "el archivo " + file + " tiene " +
                        countedFrom(count, "carácter nulo", "caracteres nulos", line) + ": el texto termina ahí";
     if (linesNotRead > 0)
         text += " y no " + std::string(agreeing(linesNotRead, "se ha leído ", "se han leído ")) +
                 counted(linesNotRead, "línea", "líneas") + " más";
-    return text;
+    return of(kTextEndedAtNul, std::move(text));
 }
-std::string nulsReadAsSpaces(const std::string& file, std::int64_t count, std::int64_t firstLine) {
-    return "el archivo " + file + " tiene " + countedFrom(count, "carácter nulo", "caracteres nulos", firstLine) +
-           std::string(agreeing(count, ": se ha leído como espacio", ": se han leído como espacios"));
+Warning nulsReadAsSpaces(const std::string& file, std::int64_t count, std::int64_t firstLine) {
+    return of(kNulsReadAsSpaces, "el archivo " + file + " tiene " +
+                                     countedFrom(count, "carácter nulo", "caracteres nulos", firstLine) +
+                                     std::string(agreeing(count, ": se ha leído como espacio",
+                                                          ": se han leído como espacios")));
 }
-std::string loneCarriageReturns(const std::string& file, std::int64_t count, std::int64_t firstLine) {
-    return "el archivo " + file + " tiene " +
-           countedFrom(count, "retorno de carro suelto", "retornos de carro sueltos", firstLine) +
-           ", sin salto de línea detrás: cada uno une dos líneas en una";
+Warning loneCarriageReturns(const std::string& file, std::int64_t count, std::int64_t firstLine) {
+    return of(kLoneCarriageReturns,
+              "el archivo " + file + " tiene " +
+                  countedFrom(count, "retorno de carro suelto", "retornos de carro sueltos", firstLine) +
+                  ", sin salto de línea detrás: cada uno une dos líneas en una");
 }
-std::string readAsUtf8(const std::string& file, const std::string& codePage) {
-    return "el archivo " + file + " está guardado en UTF-8 y se ha leído como UTF-8, no con la página de códigos " +
-           codePage;
+Warning readAsUtf8(const std::string& file, const std::string& codePage) {
+    return of(kReadAsUtf8, "el archivo " + file +
+                               " está guardado en UTF-8 y se ha leído como UTF-8, no con la página de códigos " +
+                               codePage);
 }
-std::string unstorableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
-                                 const std::string& codePage) {
-    return "el archivo " + file + " tiene " + countedFrom(count, "carácter", "caracteres", firstLine) +
-           std::string(agreeing(count, " que no cabe", " que no caben")) + " en la página de códigos " + codePage +
-           " de las tablas: " + std::string(agreeing(count, "se ha escrito", "se han escrito")) + " como \"?\"";
+Warning unstorableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
+                             const std::string& codePage) {
+    return of(kUnstorableCharacters,
+              "el archivo " + file + " tiene " + countedFrom(count, "carácter", "caracteres", firstLine) +
+                  std::string(agreeing(count, " que no cabe", " que no caben")) + " en la página de códigos " +
+                  codePage + " de las tablas: " + std::string(agreeing(count, "se ha escrito", "se han escrito")) +
+                  " como \"?\"");
 }
-std::string unreadableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
-                                 const std::string& codePage) {
-    return "el archivo " + file + " tiene " + countedFrom(count, "carácter", "caracteres", firstLine) +
-           std::string(agreeing(count, " que no se puede leer", " que no se pueden leer")) +
-           " con la página de códigos " + codePage + "; " +
-           std::string(agreeing(count, "se ha escrito", "se han escrito")) + " como \"?\"";
+Warning unreadableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
+                             const std::string& codePage) {
+    return of(kUnreadableCharacters,
+              "el archivo " + file + " tiene " + countedFrom(count, "carácter", "caracteres", firstLine) +
+                  std::string(agreeing(count, " que no se puede leer", " que no se pueden leer")) +
+                  " con la página de códigos " + codePage + "; " +
+                  std::string(agreeing(count, "se ha escrito", "se han escrito")) + " como \"?\"");
 }
-std::string valueWiderThanColumn(const std::string& field, std::size_t width, std::int64_t count,
-                                 std::int64_t firstRecord, const std::string& value) {
+Warning valueWiderThanColumn(const std::string& field, std::size_t width, std::int64_t count,
+                             std::int64_t firstRecord, const std::string& value) {
+    const std::string columnWidth = counted(static_cast<std::int64_t>(width), "carácter", "caracteres");
     if (count == 1)
-        return "1 valor de " + field + " más ancho que su columna (" + counted(static_cast<std::int64_t>(width), "carácter", "caracteres") +
-               ") desplaza el resto de la línea: \"" + value + "\", en el registro " + decimalText(firstRecord);
-    return counted(count, "valor", "valores") + " de " + field + " más anchos que su columna (" +
-           counted(static_cast<std::int64_t>(width), "carácter", "caracteres") +
-           ") desplazan el resto de la línea; el primero, \"" + value + "\", en el registro " + decimalText(firstRecord);
+        return of(kValueWiderThanColumn, "1 valor de " + field + " más ancho que su columna (" + columnWidth +
+                                             ") desplaza el resto de la línea: \"" + value + "\", en el registro " +
+                                             decimalText(firstRecord));
+    return of(kValueWiderThanColumn, counted(count, "valor", "valores") + " de " + field +
+                                         " más anchos que su columna (" + columnWidth +
+                                         ") desplazan el resto de la línea; el primero, \"" + value +
+                                         "\", en el registro " + decimalText(firstRecord));
+}
+Warning noActivitiesFile(const std::string& file) {
+    return of(kNoActivitiesFile,
+              "no existe el archivo de actividades " + file + ": ASIGNOMT tiene solo las asignaturas");
+}
+Warning noCourseHoursFile(const std::string& file) {
+    return of(kNoCourseHoursFile,
+              "no existe el archivo de horas por curso " + file +
+                  ": los registros de ASIGT no tienen horas ni sesiones");
+}
+Warning commitUndone() { return of(kCommitUndone, std::string(kCommitUndone.text)); }
+Warning interruptedCommitFound(const std::string& folder) {
+    return of(kInterruptedCommitFound, "la carpeta de Horalina " + folder +
+                                           " tiene un cambio de tablas sin terminar: una ejecución se detuvo mientras "
+                                           "cambiaba las tablas");
 }
 }  // namespace warn
 
@@ -387,10 +419,13 @@ std::string statusText(int status) {
         default: return decimalText(status) + " (no transformado)";
     }
 }
+std::string checkStatusText(int status) { return "una exportación dejaría " + statusText(status); }
 std::string dropLine(std::string_view source, std::int64_t number, bool records, std::string_view value) {
-    std::string out = std::string(source) + (records ? ", registro " : ", línea ") + decimalText(number);
-    if (!value.empty()) out += ": " + std::string(value);
-    return out;
+    const std::string place = std::string(source) + (records ? ", registro " : ", línea ") + decimalText(number);
+    if (value.empty()) return place;
+    // A record is known by its values; its number is for whoever looks in the table.
+    if (records) return std::string(value) + " (" + place + ")";
+    return place + ": " + std::string(value);
 }
 std::string recordLine(std::string_view file, std::int64_t line, std::string_view table, std::int64_t record,
                        std::string_view value) {
@@ -399,28 +434,78 @@ std::string recordLine(std::string_view file, std::int64_t line, std::string_vie
     if (!value.empty()) out += ": " + std::string(value);
     return out;
 }
-std::string totals(std::int64_t dropped, std::int64_t warnings) {
-    return "En total: " + counted(dropped, "línea o registro con problemas", "líneas o registros con problemas") +
-           " y " + counted(warnings, "aviso", "avisos") + ".";
+std::string dropHeading(std::string_view table, std::string_view reason, std::int64_t count, bool records) {
+    return std::string(table) + ", " + std::string(reason) + ": " +
+           (records ? counted(count, "registro", "registros") : counted(count, "línea", "líneas"));
+}
+std::string totals(std::int64_t dropped, std::int64_t warnings, std::int64_t notes) {
+    return "En total: " + counted(dropped, "dato perdido o cambiado", "datos perdidos o cambiados") + ", " +
+           counted(warnings, "aviso", "avisos") + " y " + counted(notes, "nota", "notas") + ".";
 }
 std::string labelled(std::string_view label, const std::string& value) {
     return std::string(label) + " \"" + value + "\"";
 }
-std::string subjectValue(const std::string& subject, const std::string& identifier) {
-    return labelled(kSubject, subject) + (identifier.empty() ? "" : ", " + labelled("identificador", identifier));
+std::string named(std::string_view label, const std::string& code, const std::string& name) {
+    return labelled(label, code) + (name.empty() ? "" : " (" + name + ")");
 }
-std::string courseValue(const std::string& subject, const std::string& group, const std::string& identifier) {
-    return subjectValue(subject, identifier) + ", " + labelled(kGroup, group);
+namespace {
+std::string repeated(std::string_view label, std::string_view repeatedWord, std::string_view kept,
+                     const std::string& code, const std::string& name, std::int64_t keptLine,
+                     const std::string& keptName) {
+    std::string out = named(label, code, name) + " " + std::string(repeatedWord);
+    if (keptLine <= 0) return out;
+    out += ": se queda " + std::string(kept) + " de la línea " + decimalText(keptLine);
+    if (!keptName.empty()) out += " (" + keptName + ")";
+    return out;
+}
+}  // namespace
+std::string teacherRepeated(const std::string& code, const std::string& name, std::int64_t keptLine,
+                            const std::string& keptName) {
+    return repeated(kTeacher, "repetido", "el", code, name, keptLine, keptName);
+}
+std::string activityRepeated(const std::string& code, const std::string& name, std::int64_t keptLine,
+                             const std::string& keptName) {
+    return repeated(kActivity, "repetida", "la", code, name, keptLine, keptName);
+}
+std::string subjectValue(const std::string& subject, const std::string& identifier, const std::string& name) {
+    return named(kSubject, subject, name) + (identifier.empty() ? "" : ", " + labelled(kIdentifier, identifier));
+}
+std::string_view dayName(int day) {
+    static constexpr std::string_view kDays[] = {"lunes",   "martes", "miércoles", "jueves",
+                                                 "viernes", "sábado", "domingo"};
+    return day >= 1 && day <= 7 ? kDays[day - 1] : std::string_view();
+}
+std::string classTime(int day, const std::string& from, const std::string& to) {
+    const std::string_view name = dayName(day);
+    std::string out = name.empty() ? "día " + decimalText(day) : std::string(name);
+    if (!from.empty() || !to.empty()) out += ", " + from + "–" + to;
+    return out;
 }
 std::string slotValue(const std::string& day, const std::string& hour, const std::string& frame) {
-    return "DIA " + day + ", HORA " + hour + ", MARCO " + frame;
+    return "día " + day + ", hora " + hour + ", marco " + frame;
+}
+std::string classValue(const std::string& time, const std::vector<std::string>& parts) {
+    std::string out = time;
+    for (std::size_t i = 0; i < parts.size(); ++i) out += (i == 0 ? " — " : ", ") + parts[i];
+    return out;
 }
 std::string notWritten(const std::string& file, const std::string& cause) {
     return "no se ha podido escribir el informe " + file + ": " + cause;
 }
-std::string problems(std::int64_t dropped, std::int64_t warnings, const std::string& file) {
-    return "Datos con problemas: " + counted(dropped, "línea o registro", "líneas o registros") + " y " +
-           counted(warnings, "aviso", "avisos") + ".\nLos detalles están en el informe " + file + ".";
+std::string problems(std::int64_t dropped, std::int64_t warnings, std::int64_t notes,
+                     const std::vector<std::string>& first, const std::string& file) {
+    std::string text = std::string(kLostData) + ": " + decimalText(dropped) + "\n" + std::string(kWarnings) + ": " +
+                       decimalText(warnings) + "\n" + std::string(kNotes) + ": " + decimalText(notes) + "\n";
+    if (!first.empty()) {
+        text += first.size() == 1 ? "\nEl problema:\n" : "\nLos primeros problemas:\n";
+        for (const std::string& line : first) text += "• " + line + "\n";
+    }
+    return text + "\nLos detalles, y qué hacer con cada uno, están en el informe " + file + ".";
+}
+std::string boxLine(std::string_view reason, std::string_view entry) {
+    std::string out(reason);
+    if (!out.empty()) out[0] = ascii::upper(out[0]);
+    return out + ": " + std::string(entry);
 }
 std::string notOpened(const std::string& file, const std::string& cause) {
     return "No se puede abrir el informe " + file + ": " + cause + ".";

@@ -17,11 +17,6 @@ inline constexpr std::string_view kFolderMissing = "No existe la carpeta";
 // The command line's error beside it: the line above stays as the window shows it.
 std::string folderMissing(const std::string& folder);
 inline constexpr std::string_view kRunFinished = "Proceso finalizado";
-// A run found the tables of a run that was stopped while they took their names.
-inline constexpr std::string_view kInterruptedCommitFinished =
-    "Una ejecución anterior se detuvo mientras cambiaba las tablas: se ha completado el cambio";
-inline constexpr std::string_view kInterruptedCommitUndone =
-    "Una ejecución anterior se detuvo mientras cambiaba las tablas: se han restaurado las tablas anteriores";
 inline constexpr std::string_view kNoSubjectsFile = "No existe archivo de asignaturas (TUXA_ASIGNAT.TXT)";
 inline constexpr std::string_view kNoTeachersFile = "No existe archivo de profesores (TUXA_PROF.TXT)";
 inline constexpr std::string_view kNoRoomsFile = "No existe archivo de aulas (TUXA_AULAS.TXT)";
@@ -115,54 +110,225 @@ inline constexpr std::string_view kRecordsMisplaced = "los registros no empiezan
 std::string recordsBeyondFile(std::uint64_t records, std::uint64_t recordLength, std::uint64_t fileSize);
 }  // namespace cause
 
+// ---- the three kinds of things a run tells -----------------------------------
+// Data lost or changed (a line or record not carried across, or carried with
+// a value changed or assumed) and warnings (something looks wrong, nothing
+// was lost) are problems; notes are information only.
+//
+// A kind of lost or changed data, or of warning: the words that name it, and
+// one plain sentence of what was done and what to do. The report gives the
+// sentence beside each kind met, and the help page of messages lists them all.
+struct Problem {
+    std::string_view text;
+    std::string_view advice;
+};
+
+// A warning as the report lists it: what looked odd, and its kind's sentence.
+struct Warning {
+    std::string text;
+    std::string_view advice;
+    bool operator==(const Warning&) const = default;
+};
+
 // ---- why a line or record yielded nothing, or took a fallback ---------------
 namespace drop {
-inline constexpr std::string_view kSubjectWithoutCode = "asignatura sin código";
-inline constexpr std::string_view kShortCodeTaken = "código corto ya usado tras el corte a 10 caracteres";
-inline constexpr std::string_view kActivityRepeated = "código de actividad repetido (TUXA_ACTIVIDADES.TXT)";
-inline constexpr std::string_view kTeacherRepeated = "código de profesor repetido";
-inline constexpr std::string_view kEmptyTeacherRepeated = "código de profesor vacío repetido";
-inline constexpr std::string_view kSubjectNotInAsignomt = "asignatura que no está en ASIGNOMT";
-inline constexpr std::string_view kGroupNotInGrupost = "grupo que no está en GRUPOST";
-inline constexpr std::string_view kNoCourseLine = "sin línea de curso: 1 hora";
+// The export.
+inline constexpr Problem kSubjectWithoutCode{
+    "asignatura sin código",
+    "No se ha pasado a Horalina. Ponga el código de la asignatura en TUXA y vuelva a exportar."};
+inline constexpr Problem kShortCodeTaken{
+    "código corto ya usado tras el corte a 10 caracteres",
+    "No se ha pasado a Horalina: su código de 10 caracteres sería el de otra asignatura. Cambie en TUXA el código "
+    "o el identificador y vuelva a exportar."};
+inline constexpr Problem kActivityRepeated{
+    "código de actividad repetido (TUXA_ACTIVIDADES.TXT)",
+    "No se ha pasado a Horalina: se queda la actividad de la línea anterior con ese código. Si son dos actividades "
+    "distintas, dé a una otro código en TUXA y vuelva a exportar."};
+inline constexpr Problem kTeacherRepeated{
+    "código de profesor repetido",
+    "No se ha pasado a Horalina: se queda el profesor de la línea anterior con ese código (las mayúsculas no "
+    "cuentan). Si son dos profesores distintos, dé a uno otro código en TUXA y vuelva a exportar."};
+inline constexpr Problem kEmptyTeacherRepeated{
+    "profesor sin código, y no es el primero",
+    "No se ha pasado a Horalina: ya había un profesor sin código. Ponga su código en TUXA y vuelva a exportar."};
+inline constexpr Problem kSubjectNotInAsignomt{
+    "asignatura que no está en ASIGNOMT",
+    "No se ha pasado a Horalina: su asignatura no está en el archivo de asignaturas escrita igual (con las mismas "
+    "mayúsculas y el mismo identificador). Corrija la línea en TUXA y vuelva a exportar."};
+inline constexpr Problem kGroupNotInGrupost{
+    "grupo que no está en GRUPOST",
+    "Se ha pasado a Horalina sin turno, nivel, curso ni grupo. Añada el grupo al archivo de grupos de TUXA (o "
+    "corrija su código) y vuelva a exportar."};
+inline constexpr Problem kNoCourseLine{
+    "sin línea de curso",
+    "Se ha pasado a Horalina con 1 hora semanal porque falta su línea de curso. Añada la línea en TUXA y vuelva "
+    "a exportar, o corrija las horas en Horalina."};
 // Characters that windows-1252 cannot hold are stored as "?": codes that
 // differed only in them are one code in the tables.
-inline constexpr std::string_view kSubjectCodeMerged =
-    "código de asignatura que, con «?» en lugar de los caracteres que windows-1252 no admite, "
-    "es el de una línea anterior";
-inline constexpr std::string_view kSubjectCodeUnheld =
-    "asignatura con caracteres que windows-1252 no admite: buscada en ASIGNOMT con «?» en su lugar";
-inline constexpr std::string_view kDayZero = "DIA 0: sin línea";
-inline constexpr std::string_view kSlotNotInDiashorast = "tramo que no está en DIASHORAST";
-inline constexpr std::string_view kTaskNotInAsignomt = "tarea que no está en ASIGNOMT: LEC";
-inline constexpr std::string_view kRoomNotInAulat = "aula que no está en AULAT";
+inline constexpr Problem kSubjectCodeMerged{
+    "código de asignatura que, con «?» en lugar de los caracteres que windows-1252 no admite, es el de una línea "
+    "anterior",
+    "Se ha pasado a Horalina, pero con el mismo código que otra asignatura. Cambie en TUXA el código por uno sin "
+    "esos caracteres y vuelva a exportar."};
+inline constexpr Problem kSubjectCodeUnheld{
+    "asignatura con caracteres que windows-1252 no admite: buscada en ASIGNOMT con «?» en su lugar",
+    "Se ha pasado a Horalina con la asignatura que tiene ese código con «?», que puede ser otra. Cambie en TUXA el "
+    "código por uno sin esos caracteres y vuelva a exportar."};
+inline constexpr Problem kControlInTuxa{
+    "carácter de control (salto de línea, tabulador, escape…) en la línea",
+    "Se ha pasado a Horalina con un espacio en lugar de cada carácter de control. Corrija la línea en TUXA y "
+    "vuelva a exportar."};
+// The import.
+inline constexpr Problem kDayZero{
+    "clase sin día (DIA 0)",
+    "No se ha pasado a TUXA. Ponga la clase en un día en Horalina y vuelva a importar."};
+inline constexpr Problem kSlotNotInDiashorast{
+    "día y hora que no están en DIASHORAST",
+    "Se ha pasado a TUXA sin su código de tramo. Exporte de nuevo las sesiones desde TUXA, resuelva el horario en "
+    "Horalina y vuelva a importar."};
+inline constexpr Problem kTaskNotInAsignomt{
+    "tarea que no está en ASIGNOMT",
+    "Se ha pasado a TUXA con la tarea LEC (docencia). Si es otra tarea, corríjala en Horalina y vuelva a "
+    "importar."};
+inline constexpr Problem kSolutionSubjectNotInAsignomt{
+    "asignatura que no está en ASIGNOMT",
+    "Se ha pasado a TUXA con el código de Horalina y sin identificador, que TUXA puede no reconocer. Corrija la "
+    "asignatura en Horalina y vuelva a importar."};
+inline constexpr Problem kSolutionGroupNotInGrupost{
+    "grupo que no está en GRUPOST",
+    "Se ha pasado a TUXA con el código de Horalina, cortado a 10 caracteres, que TUXA puede no reconocer. Corrija "
+    "el grupo en Horalina y vuelva a importar."};
+inline constexpr Problem kRoomNotInAulat{
+    "aula que no está en AULAT",
+    "Se ha pasado a TUXA con el código de Horalina, cortado a 10 caracteres, que TUXA puede no reconocer. Corrija "
+    "el aula en Horalina y vuelva a importar."};
+inline constexpr Problem kControlInSolution{
+    "carácter de control (salto de línea, tabulador, escape…) en un valor",
+    "Se ha pasado a TUXA con un espacio en lugar de cada carácter de control. Corrija el valor en Horalina y vuelva "
+    "a importar."};
+inline constexpr Problem kControlInTitle{
+    "carácter de control en el código de centro del título",
+    "TUXA_HORARIO.TXT lleva un espacio en lugar de cada carácter de control. Corrija la línea de título en TUXA y "
+    "vuelva a importar."};
+
+// Every kind above, for the help page of messages.
+inline constexpr const Problem* kAll[] = {
+    &kSubjectWithoutCode, &kShortCodeTaken,    &kActivityRepeated,  &kTeacherRepeated,
+    &kEmptyTeacherRepeated, &kSubjectNotInAsignomt, &kGroupNotInGrupost, &kNoCourseLine,
+    &kSubjectCodeMerged,  &kSubjectCodeUnheld, &kControlInTuxa,     &kDayZero,
+    &kSlotNotInDiashorast, &kTaskNotInAsignomt, &kSolutionSubjectNotInAsignomt, &kSolutionGroupNotInGrupost,
+    &kRoomNotInAulat,     &kControlInSolution, &kControlInTitle,
+};
 }  // namespace drop
 
 // ---- what looked odd, although the run went on -------------------------------
 namespace warn {
-std::string noTrailerLine(const std::string& file);
+// Each kind: how the help page names it, and what was done and what to do.
+inline constexpr Problem kNoTrailerLine{
+    "… no termina con su línea final (9): puede estar incompleto",
+    "Se han pasado las líneas que tiene. Compruebe en TUXA que el archivo está completo y, si no lo está, "
+    "expórtelo de nuevo desde TUXA y vuelva a exportar."};
+inline constexpr Problem kBigChange{
+    "cambio grande en …: n registros antes, m ahora",
+    "Se ha pasado a Horalina y la tabla anterior está guardada. Compruebe que la carpeta de TUXA es la buena; si "
+    "no lo es, deshaga la exportación (transhoralotuxa-cli restaurar devuelve las tablas anteriores)."};
+inline constexpr Problem kPreviousUnreadable{
+    "no se ha podido comparar … con la tabla que había",
+    "La tabla nueva se ha escrito; solo falta la lista de cambios. No hace falta hacer nada."};
+inline constexpr Problem kTimetableNotKept{
+    "no se ha guardado copia del TUXA_HORARIO.TXT anterior",
+    "Se ha escrito el TUXA_HORARIO.TXT nuevo; el anterior no se puede recuperar. Compruebe que la carpeta de TUXA "
+    "permite crear archivos."};
+inline constexpr Problem kEmptySolution{
+    "SOLUC.DBF no tiene registros",
+    "Se ha escrito un TUXA_HORARIO.TXT sin clases. Resuelva el horario en Horalina y vuelva a importar."};
+inline constexpr Problem kTextEndedAtNul{
+    "… carácter nulo en la línea n: el texto termina ahí",
+    "No se ha leído lo que sigue al carácter nulo. El archivo está dañado: expórtelo de nuevo desde TUXA y vuelva "
+    "a exportar."};
+inline constexpr Problem kNulsReadAsSpaces{
+    "… carácter nulo en la línea n: se ha leído como espacio",
+    "Se ha pasado con un espacio en su lugar, para que las columnas no se muevan. Revise esa línea en TUXA."};
+inline constexpr Problem kLoneCarriageReturns{
+    "… retorno de carro suelto …: cada uno une dos líneas en una",
+    "Las dos líneas se han leído como una y la segunda se ha perdido. Guarde el archivo con saltos de línea de "
+    "Windows y vuelva a exportar."};
+inline constexpr Problem kReadAsUtf8{
+    "… está guardado en UTF-8 y se ha leído como UTF-8",
+    "Se ha leído bien. No hace falta hacer nada."};
+inline constexpr Problem kUnstorableCharacters{
+    "… que no cabe en la página de códigos windows-1252 de las tablas",
+    "Se ha pasado a Horalina con «?» en su lugar. Cambie esos caracteres en TUXA si importan y vuelva a exportar."};
+inline constexpr Problem kUnreadableCharacters{
+    "… que no se puede leer con la página de códigos …",
+    "Se ha pasado a Horalina con «?» en su lugar. Compruebe la página de códigos de los archivos (TUXA_CODEPAGE) "
+    "y vuelva a exportar."};
+inline constexpr Problem kValueWiderThanColumn{
+    "… valores de … más anchos que su columna",
+    "Se ha escrito entero y desplaza el resto de la línea de TUXA_HORARIO.TXT, que TUXA leerá mal. Acorte el "
+    "código en Horalina y vuelva a importar."};
+inline constexpr Problem kNoActivitiesFile{
+    "no existe el archivo de actividades TUXA_ACTIVIDADES.TXT",
+    "ASIGNOMT tiene solo las asignaturas, sin guardias, recreos ni otras actividades. Si el centro las tiene, "
+    "exporte ese archivo desde TUXA a la carpeta y vuelva a exportar."};
+inline constexpr Problem kNoCourseHoursFile{
+    "no existe el archivo de horas por curso tuxa_asignatcurso.txt",
+    "ASIGT se ha pasado a Horalina sin horas ni sesiones. Exporte ese archivo desde TUXA a la carpeta y vuelva a "
+    "exportar."};
+inline constexpr Problem kCommitUndone{
+    "una ejecución anterior se detuvo mientras cambiaba las tablas: se han restaurado las tablas anteriores",
+    "Los cambios de esa ejecución no están: las tablas son las de antes de ella. Vuelva a hacerla si los quería."};
+inline constexpr Problem kInterruptedCommitFound{
+    "la carpeta … tiene un cambio de tablas sin terminar",
+    "No se ha cambiado nada: la comprobación compara con las tablas tal como están ahora, a medio cambiar. La "
+    "próxima exportación o importación terminará o deshará ese cambio antes de empezar."};
+
+// Every kind above, for the help page of messages.
+inline constexpr const Problem* kAll[] = {
+    &kNoTrailerLine,    &kBigChange,           &kPreviousUnreadable,   &kTimetableNotKept,
+    &kEmptySolution,    &kTextEndedAtNul,      &kNulsReadAsSpaces,     &kLoneCarriageReturns,
+    &kReadAsUtf8,       &kUnstorableCharacters, &kUnreadableCharacters, &kValueWiderThanColumn,
+    &kNoActivitiesFile, &kNoCourseHoursFile,   &kCommitUndone,         &kInterruptedCommitFound,
+};
+
+Warning noTrailerLine(const std::string& file);
 // A table that lost more than a third of its records, or all of them: the
 // wrong TUXA folder, or one only partly refreshed.
-std::string bigChange(std::string_view table, std::int64_t before, std::int64_t after, std::int64_t removed);
+Warning bigChange(std::string_view table, std::int64_t before, std::int64_t after, std::int64_t removed);
 // The table the export replaced could not be read: nothing to compare with.
-std::string previousUnreadable(std::string_view table, const std::string& cause);
+Warning previousUnreadable(std::string_view table, const std::string& cause);
 // The TUXA folder could not take our lock: the timetable replaced with no copy of the old one.
-std::string timetableNotKept(const std::string& cause);
+Warning timetableNotKept(const std::string& cause);
 // Horalina leaves SOLUC empty until it has a solution: the timetable written is empty too.
-inline constexpr std::string_view kEmptySolution =
-    "SOLUC.DBF no tiene registros: TUXA_HORARIO.TXT se ha escrito sin ninguna clase";
-std::string textEndedAtNul(const std::string& file, std::int64_t count, std::int64_t line,
-                           std::int64_t linesNotRead);
-std::string nulsReadAsSpaces(const std::string& file, std::int64_t count, std::int64_t firstLine);
-std::string loneCarriageReturns(const std::string& file, std::int64_t count, std::int64_t firstLine);
-std::string readAsUtf8(const std::string& file, const std::string& codePage);
-std::string unstorableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
-                                 const std::string& codePage);
-std::string unreadableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
-                                 const std::string& codePage);
-std::string valueWiderThanColumn(const std::string& field, std::size_t width, std::int64_t count,
-                                 std::int64_t firstRecord, const std::string& value);
+Warning emptySolution();
+Warning textEndedAtNul(const std::string& file, std::int64_t count, std::int64_t line, std::int64_t linesNotRead);
+Warning nulsReadAsSpaces(const std::string& file, std::int64_t count, std::int64_t firstLine);
+Warning loneCarriageReturns(const std::string& file, std::int64_t count, std::int64_t firstLine);
+Warning readAsUtf8(const std::string& file, const std::string& codePage);
+Warning unstorableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
+                             const std::string& codePage);
+Warning unreadableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
+                             const std::string& codePage);
+Warning valueWiderThanColumn(const std::string& field, std::size_t width, std::int64_t count,
+                             std::int64_t firstRecord, const std::string& value);
+// The optional files of the export, missing: the run goes on without them.
+Warning noActivitiesFile(const std::string& file);
+Warning noCourseHoursFile(const std::string& file);
+// A run found a commit that an earlier run left unfinished, and undid it.
+Warning commitUndone();
+// A check found such a commit in Horalina's folder, which it leaves as it is.
+Warning interruptedCommitFound(const std::string& folder);
 }  // namespace warn
+
+// ---- information only: told in the report, no problem -----------------------
+namespace note {
+// A run found the tables of a run that was stopped while they took their names, and finished the change.
+inline constexpr std::string_view kCommitFinished =
+    "una ejecución anterior se detuvo mientras cambiaba las tablas: se ha completado el cambio";
+
+// Every note, for the help page of messages.
+inline constexpr std::string_view kAll[] = {kCommitFinished};
+}  // namespace note
 
 // ---- the command line's summary and usage ------------------------------------
 namespace summary {
@@ -174,6 +340,7 @@ std::string dropped(std::int64_t count, bool records, std::string_view reason);
 // What the numbers that follow count: "línea", "registros".
 std::string_view numbersLabel(std::int64_t count, bool records);
 inline constexpr std::string_view kWarning = "aviso";
+inline constexpr std::string_view kNote = "nota";
 }  // namespace summary
 
 namespace usage {
@@ -323,15 +490,28 @@ inline constexpr std::string_view kRestore = "restaurar (devuelve una copia guar
 inline constexpr std::string_view kError = "Error";
 inline constexpr std::string_view kTables = "Tablas y archivos";
 inline constexpr std::string_view kNoInputFile = "sin archivo de entrada: no se ha cambiado";
+// A check replaces nothing: what the export would leave, said as such.
+inline constexpr std::string_view kChecked = "comprobado: no se ha cambiado nada en la carpeta de Horalina";
+std::string checkStatusText(int status);
+// "tuxa_prof.txt, línea 27: value"; a record of a table, "value (SOLUC, registro 96)".
 std::string dropLine(std::string_view source, std::int64_t number, bool records, std::string_view value);
 // A record made from a line: "tuxa_asignatgrupo.txt, línea 90 (ASIGT, registro 97): value".
 std::string recordLine(std::string_view file, std::int64_t line, std::string_view table, std::int64_t record,
                        std::string_view value);
+// The three kinds, as the report heads them.
+inline constexpr std::string_view kLostData = "Datos perdidos o cambiados";
 inline constexpr std::string_view kWarnings = "Avisos";
+inline constexpr std::string_view kNotes = "Notas";
+inline constexpr std::string_view kNoLostData = "ninguno";
 inline constexpr std::string_view kNoWarnings = "ninguno";
-std::string totals(std::int64_t dropped, std::int64_t warnings);
+inline constexpr std::string_view kNoNotes = "ninguna";
+// "ASIGT, asignatura que no está en ASIGNOMT: 2 líneas"
+std::string dropHeading(std::string_view table, std::string_view reason, std::int64_t count, bool records);
+std::string totals(std::int64_t dropped, std::int64_t warnings, std::int64_t notes);
 // The values a drop names.
 std::string labelled(std::string_view label, const std::string& value);  // label "value"
+// label "code" (name), or label "code" without a name.
+std::string named(std::string_view label, const std::string& code, const std::string& name);
 inline constexpr std::string_view kTeacher = "profesor";
 inline constexpr std::string_view kActivity = "actividad";
 inline constexpr std::string_view kGroup = "grupo";
@@ -339,12 +519,33 @@ inline constexpr std::string_view kRoom = "aula";
 inline constexpr std::string_view kTask = "tarea";
 inline constexpr std::string_view kSubject = "asignatura";
 inline constexpr std::string_view kName = "nombre";
-std::string subjectValue(const std::string& subject, const std::string& identifier);
-std::string courseValue(const std::string& subject, const std::string& group, const std::string& identifier);
+inline constexpr std::string_view kIdentifier = "identificador";
+inline constexpr std::string_view kSlot = "tramo";
+inline constexpr std::string_view kDay = "día";
+inline constexpr std::string_view kCentre = "código de centro";
+// A code that an earlier line keeps: 'profesor "garc" (GARCÍA LÓPEZ, ANA) repetido: se queda el de la
+// línea 12 (GARCÍA PÉREZ, MARÍA)'.
+std::string teacherRepeated(const std::string& code, const std::string& name, std::int64_t keptLine,
+                            const std::string& keptName);
+std::string activityRepeated(const std::string& code, const std::string& name, std::int64_t keptLine,
+                             const std::string& keptName);
+// 'asignatura "MUSICA" (Música), identificador "10014"'
+std::string subjectValue(const std::string& subject, const std::string& identifier, const std::string& name = {});
+// A class of the timetable as Horalina shows it: "lunes, 09:00–09:50 — profesor ..., grupo ..., asignatura
+// ..., aula ...", each part named when it has a value.
+std::string classTime(int day, const std::string& from, const std::string& to);
 std::string slotValue(const std::string& day, const std::string& hour, const std::string& frame);
+inline constexpr std::string_view kNoDay = "sin día";
+std::string classValue(const std::string& time, const std::vector<std::string>& parts);
+// The day's name for its number 1 to 7; empty for any other.
+std::string_view dayName(int day);
 std::string notWritten(const std::string& file, const std::string& cause);
-// The window, after a completed run with something to tell.
-std::string problems(std::int64_t dropped, std::int64_t warnings, const std::string& file);
+// The window, after a completed run with something to tell: the count of
+// each kind, the first problems one a line, and where the report is.
+std::string problems(std::int64_t dropped, std::int64_t warnings, std::int64_t notes,
+                     const std::vector<std::string>& first, const std::string& file);
+// A problem on the box's one line: "reason: entry".
+std::string boxLine(std::string_view reason, std::string_view entry);
 inline constexpr std::string_view kOpenQuestion = "¿Desea abrir el informe ahora?";
 inline constexpr std::string_view kProblemsTitle = "Informe de la ejecución";
 inline constexpr std::string_view kOpenReport = "Abrir el informe";

@@ -1,4 +1,5 @@
 // ASIGNOMT: one record per subject and per activity, subjects first.
+#include <unordered_map>
 #include <unordered_set>
 
 #include "export/export_step.h"
@@ -23,6 +24,12 @@ constexpr Column shortName{6, 10};
 constexpr Column name{6, 60};
 constexpr Column task{66, 3};
 }  // namespace activity
+
+// The line that keeps an activity's code, and its name, for the report.
+struct Kept {
+    std::int64_t line = 0;
+    std::string name;
+};
 
 }  // namespace
 
@@ -54,7 +61,8 @@ TableReport ExportarAsignaturas(const ExportContext& ctx) {
             if (codes.contains(shortName))
                 return LineResult::dropped(msg::drop::kShortCodeTaken,
                                            msg::report::subjectValue(valueText(subject::code(line)),
-                                                                     valueText(identifier)));
+                                                                     valueText(identifier),
+                                                                     valueText(subject::name(line))));
             codes.add(shortName);
             t.write(T::COD, shortName);
             const std::string_view name = subject::name(line);
@@ -71,25 +79,34 @@ TableReport ExportarAsignaturas(const ExportContext& ctx) {
                 key.append(1, '\0').append(identifier);
                 if (!codesWithQuestionMarks.insert(std::move(key)).second && line.altered)
                     merged.noteRecord(msg::drop::kSubjectCodeMerged, t.recordNumber(),
-                                      msg::report::subjectValue(valueText(code), valueText(identifier)),
+                                      msg::report::subjectValue(valueText(code), valueText(identifier),
+                                                                valueText(name)),
                                       SourceLine{subjects.fileName(), line.number});
             }
             return LineResult::written();
         });
         for (DropGroup& g : merged.drops) report.drops.push_back(std::move(g));
 
-        // The activities file is optional: without it the table holds the subjects only.
+        // The activities file is optional: without it the table holds the
+        // subjects only, which the report tells.
         const auto activitiesPath = ctx.tuxaPath(tuxa::actividades.fileName);
-        if (!fileExists(activitiesPath)) return;
+        if (!fileExists(activitiesPath)) {
+            report.warnings.push_back(msg::warn::noActivitiesFile(std::string(tuxa::actividades.fileName)));
+            return;
+        }
         DataLines activities(activitiesPath, tuxa::actividades, ctx);
         std::string code;
+        std::unordered_map<std::size_t, Kept> kept;  // by the code's place in codes
         appendRecords(activities, table, report, [&](const DataLine& line, SchemaTable<T>& t) {
             code.assign(1, '*').append(activity::code(line));
-            if (codes.contains(code))
-                return LineResult::dropped(
-                    msg::drop::kActivityRepeated,
-                    msg::report::labelled(msg::report::kActivity, valueText(activity::code(line))));
-            codes.add(code);
+            if (const auto first = codes.find(code)) {
+                const Kept& k = kept[*first];
+                return LineResult::dropped(msg::drop::kActivityRepeated,
+                                           msg::report::activityRepeated(valueText(activity::code(line)),
+                                                                         valueText(activity::name(line)), k.line,
+                                                                         k.name));
+            }
+            kept[codes.add(code)] = {line.number, valueText(activity::name(line))};
             t.write(T::COD, code);
             t.write(T::CODLARGO, activity::shortName(line));
             t.write(T::NOMBRE, activity::name(line));

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/code_pages.h"
 #include "run/lookup_index.h"
+#include "run/report_words.h"
 
 namespace tht {
 namespace {
@@ -28,9 +29,9 @@ using T = horalina::Asigt;
 using N = horalina::Asignomt;
 using G = horalina::Grupost;
 
-// ASIGNOMT by CODTUXA and CODIDITUXA: COD and CODTUXA.
+// ASIGNOMT by CODTUXA and CODIDITUXA: COD, CODTUXA and NOMBRE.
 LookupIndex subjectsOf(SchemaTable<N>& asignomt) {
-    LookupIndex subjects(2);
+    LookupIndex subjects(3);
     std::string key[2], code;
     for (asignomt.first(); !asignomt.eof(); asignomt.next()) {
         asignomt.readText(N::CODTUXA, key[0]);
@@ -39,21 +40,23 @@ LookupIndex subjectsOf(SchemaTable<N>& asignomt) {
             asignomt.readText(N::COD, code);
             subjects.setValue(*entry, 0, code);
             subjects.setValue(*entry, 1, key[0]);
+            asignomt.readText(N::NOMBRE, code);
+            subjects.setValue(*entry, 2, code);
         }
     }
     return subjects;
 }
 
-// GRUPOST by ABREV: TURNO, NIVEL, CURSO and GRUPO.
+// GRUPOST by ABREV: TURNO, NIVEL, CURSO, GRUPO and DESCRIP.
 LookupIndex groupsOf(SchemaTable<G>& grupost) {
-    LookupIndex groups(4);
+    LookupIndex groups(5);
     std::string code[1], value;
     for (grupost.first(); !grupost.eof(); grupost.next()) {
         grupost.readText(G::ABREV, code[0]);
         const auto entry = groups.add(code);
         if (!entry) continue;
         std::size_t i = 0;
-        for (const auto& field : {G::TURNO, G::NIVEL, G::CURSO, G::GRUPO}) {
+        for (const auto& field : {G::TURNO, G::NIVEL, G::CURSO, G::GRUPO, G::DESCRIP}) {
             grupost.readText(field, value);
             groups.setValue(*entry, i++, value);
         }
@@ -82,15 +85,21 @@ private:
     std::unordered_map<std::string, Hours> known_;
 };
 
-// Hours and lessons from the record's course line; one hour for a record without one.
-void fillHours(SchemaTable<T>& asigt, const CourseLines& course, const CourseKey& key, std::string_view groupCode,
+// An assignment as the report names it: its subject and its group.
+struct Named {
+    std::string subject;  // code, name and identifier
+    std::string group;    // code and name
+    std::string both() const { return subject + ", " + group; }
+};
+
+// Hours and lessons from the record's course line; one hour for a record
+// without one. named() gives the record's words for the report.
+template <class Naming>
+void fillHours(SchemaTable<T>& asigt, const CourseLines& course, const CourseKey& key, const Naming& named,
                HoursByText& hoursByText, TableReport& notes, SourceLine from) {
     const auto found = course.find(key);
     if (!found) {
-        notes.noteRecord(msg::drop::kNoCourseLine, asigt.recordNumber(),
-                         msg::report::courseValue(valueText(key.subject), valueText(groupCode),
-                                                  valueText(key.identifier)),
-                         from);
+        notes.noteRecord(msg::drop::kNoCourseLine, asigt.recordNumber(), named().both(), from);
         asigt.writeFloat(T::HORAS, 1);
         asigt.write(T::SESIONES, "1");
         return;
@@ -136,16 +145,21 @@ TableReport ExportarAsignaturasGrupo(const ExportContext& ctx) {
         appendRecords(assignments, asigt, report, [&](const DataLine& line, SchemaTable<T>& t) {
             const std::string_view subjectCode = assignment::subject(line);
             const std::string_view identifier = assignment::identifier(line);
+            const std::string_view groupCode = assignment::group(line);
+            const std::optional<std::size_t> group = groups.find(std::array{groupCode});
             const std::optional<std::size_t> subject = subjects.find(std::array{subjectCode, identifier});
-            if (!subject)
-                return LineResult::dropped(msg::drop::kSubjectNotInAsignomt,
-                                           msg::report::subjectValue(valueText(subjectCode), valueText(identifier)));
+            // Made only for the report: most lines need no words.
+            const auto named = [&] {
+                const std::string subjectName = subject ? valueText(subjects.value(*subject, 2)) : std::string();
+                const std::string groupName = group ? valueText(groupNameIn(groups.value(*group, 4))) : std::string();
+                return Named{msg::report::subjectValue(valueText(subjectCode), valueText(identifier), subjectName),
+                             msg::report::named(msg::report::kGroup, valueText(groupCode), groupName)};
+            };
+            if (!subject) return LineResult::dropped(msg::drop::kSubjectNotInAsignomt, named().both());
             const SourceLine from{assignments.fileName(), line.number};
             if (line.altered && (subjectCode.find('?') != std::string_view::npos ||
                                  identifier.find('?') != std::string_view::npos))
-                unheldNotes.noteRecord(msg::drop::kSubjectCodeUnheld, t.recordNumber(),
-                                       msg::report::subjectValue(valueText(subjectCode), valueText(identifier)), from);
-            const std::string_view groupCode = assignment::group(line);
+                unheldNotes.noteRecord(msg::drop::kSubjectCodeUnheld, t.recordNumber(), named().both(), from);
             const std::string_view tuxaCode = subjects.value(*subject, 1);
             t.write(T::CASIG, subjects.value(*subject, 0));
             t.write(T::CGRUP, groupCode);
@@ -156,22 +170,26 @@ TableReport ExportarAsignaturasGrupo(const ExportContext& ctx) {
             // The group's details: the first group of that code in stored order.
             // Without its group a record keeps those fields blank, and its course line is sought so.
             CourseKey courseKey{tuxaCode, {}, {}, {}, identifier};
-            if (const auto group = groups.find(std::array{groupCode})) {
+            if (group) {
                 t.write(T::TURNO, courseKey.shift = groups.value(*group, 0));
                 t.write(T::NIVEL, courseKey.level = groups.value(*group, 1));
                 t.write(T::CURSO, courseKey.year = groups.value(*group, 2));
                 t.write(T::GRUPO, groups.value(*group, 3));
             } else {
-                groupNotes.noteRecord(msg::drop::kGroupNotInGrupost, t.recordNumber(),
-                                      msg::report::labelled(msg::report::kGroup, valueText(groupCode)), from);
+                const Named n = named();
+                groupNotes.noteRecord(msg::drop::kGroupNotInGrupost, t.recordNumber(), n.group + ", " + n.subject, from);
             }
-            if (course) fillHours(t, *course, courseKey, groupCode, hoursByText, hoursNotes, from);
+            if (course) fillHours(t, *course, courseKey, named, hoursByText, hoursNotes, from);
             return LineResult::written();
         });
         for (TableReport* notes : {&unheldNotes, &groupNotes, &hoursNotes})
             for (DropGroup& g : notes->drops) report.drops.push_back(std::move(g));
-        if (course) addReadingWarnings(course->notes(), displayPath(coursePath), *ctx.codePage, report);
-        else ctx.show(tuxa::asignaturasCurso.missingMessage);
+        if (course) {
+            addReadingWarnings(course->notes(), displayPath(coursePath), *ctx.codePage, report);
+        } else {
+            ctx.show(tuxa::asignaturasCurso.missingMessage);
+            report.warnings.push_back(msg::warn::noCourseHoursFile(std::string(tuxa::asignaturasCurso.fileName)));
+        }
         groupTable.close();
         subjectTable.close();
     });

@@ -4,6 +4,8 @@
 #include "export/export_run.h"
 #include "platform/files.h"
 #include "platform/private_folder.h"
+#include "base/messages.h"
+#include "store/commit_journal.h"
 
 namespace tht {
 
@@ -19,7 +21,16 @@ RunResult comprobar(const RunContext& ctx) {
     RunContext check = ctx;
     check.htemp = staging.path();
     check.keepReplaced = false;
-    return exportar(check);
+    check.prepareReport = {};  // the check's report describes no folder's tables
+    RunResult result = exportar(check);
+    // A commit that a killed run left unfinished in Horalina's folder is left
+    // for the next export or import to finish or undo; the check compared
+    // with the tables as they stand, half changed.
+    if (hasCommitJournal(ctx.htemp)) {
+        TableReport& r = result.reports.emplace_back(TableReport{.table = displayPath(ctx.htemp), .warningsOnly = true});
+        r.warnings.push_back(msg::warn::interruptedCommitFound(displayPath(ctx.htemp)));
+    }
+    return result;
 }
 
 }  // namespace tht

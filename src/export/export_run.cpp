@@ -31,7 +31,8 @@ RunResult exportar(const RunContext& ctx) {
             const TableReport& report = result.reports.emplace_back(step(steps));
             if (report.fileMissing) result.status = -1;
         }
-        tables.commit();
+        // The report takes its name with the tables: the folder's report is always theirs.
+        tables.commit(reportInCommit(ctx, result, ctx.keepReplaced));
         if (ctx.keepReplaced) result.keptSet = tables.keptSet();
     } catch (const Error& e) {
         // Nothing was replaced: Horalina must not open a half-converted school.

@@ -6,6 +6,7 @@
 #include "platform/code_pages.h"
 #include "platform/files.h"
 #include "charset/unicode.h"
+#include "text/trim.h"
 #include "text/utf8_text.h"
 
 namespace tht {
@@ -117,6 +118,22 @@ void DataLines::noteOddities(TableReport& report) const {
             msg::warn::unstorableCharacters(name_, unstorable_, firstUnstorableLine_, windows1252().name()));
 }
 
+std::string controlStretches(std::string_view line) {
+    std::string out;
+    for (std::size_t from = 1; from < line.size();) {  // after the line's type
+        const auto found = std::find_if(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), isControl);
+        if (found == line.end()) break;
+        const auto at = static_cast<std::size_t>(found - line.begin());
+        const std::size_t gap = line.rfind("  ", at);
+        const std::size_t begin = gap == std::string_view::npos || gap < from ? from : gap + 2;
+        const std::size_t end = std::min(line.find("  ", at), line.size());
+        if (!out.empty()) out += ", ";
+        out.append(1, '"').append(valueText(trimmedView(line.substr(begin, end - begin)))).append(1, '"');
+        from = end;
+    }
+    return out;
+}
+
 void noteChanges(const ExportContext& ctx, const TableCodes& codes, TableReport& report) {
     TableScan after = TableScan::open(ctx.tables, report.table);
     try {
@@ -138,7 +155,7 @@ std::optional<std::int64_t> DataLines::lineCutAtNul() const {
 
 void addReadingWarnings(const ReadingNotes& notes, const std::string& file, const CodePage& codePage,
                         TableReport& report) {
-    std::vector<std::string>& w = report.warnings;
+    std::vector<msg::Warning>& w = report.warnings;
     if (notes.readAsUtf8) w.push_back(msg::warn::readAsUtf8(file, codePage.name()));
     if (notes.unstorable.count > 0)
         w.push_back(msg::warn::unstorableCharacters(file, notes.unstorable.count, notes.unstorable.firstLine,

@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "base/control_characters.h"
 #include "run/table_comparison.h"
 #include "run/report.h"
 #include "run/run_context.h"
@@ -91,29 +92,42 @@ void addReadingWarnings(const ReadingNotes& notes, const std::string& file, cons
 
 // What became of one data line.
 struct LineResult {
-    std::string_view dropReason;  // empty: its record was written
-    std::string value;            // what decided the drop, as the report shows it
+    const msg::Problem* dropReason = nullptr;  // none: its record was written
+    std::string value;                         // the values that name the line, as the report shows them
     static LineResult written() { return {}; }
-    static LineResult dropped(std::string_view reason, std::string value) { return {reason, std::move(value)}; }
+    static LineResult dropped(const msg::Problem& reason, std::string value) { return {&reason, std::move(value)}; }
 };
 
 // A value of a line as the report shows it: UTF-8.
 inline std::string valueText(std::string_view v) { return toUtf8(windows1252().decode(v)); }
 
+// The stretches of a line that hold control characters, each as far as the
+// blanks that part its columns, quoted, as the report shows them.
+std::string controlStretches(std::string_view line);
+
 // One record per data line: onLine(line, table) fills the record just
-// appended, or drops the line with its reason.
+// appended, or drops the line with its reason. A control character never
+// goes raw into a table: a space takes its place, and the line is told.
 template <class Schema, class OnLine>
 void appendRecords(DataLines& lines, SchemaTable<Schema>& table, TableReport& report, OnLine&& onLine) {
-    lines.forEach([&](const DataLine& line) {
+    std::string scrubbed;  // reused across lines
+    lines.forEach([&](const DataLine& read) {
         ++report.linesRead;
+        DataLine line = read;
+        if (hasControl(read.text)) {
+            report.drop(msg::drop::kControlInTuxa, read.number, controlStretches(read.text), lines.fileName());
+            scrubbed.assign(read.text);
+            controlsToSpaces(scrubbed);
+            line.text = scrubbed;
+        }
         table.append();
         const LineResult result = onLine(line, table);
-        if (result.dropReason.empty()) {
+        if (!result.dropReason) {
             table.post();
             ++report.written;
         } else {
             table.cancel();
-            report.drop(result.dropReason, line.number, result.value, lines.fileName());
+            report.drop(*result.dropReason, line.number, result.value, lines.fileName());
         }
     });
 }

@@ -2,10 +2,10 @@
 // The list of codes a step has already written, and letter case in the
 // tables' page.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace tht {
 
@@ -23,7 +23,14 @@ int compareIgnoreCase(std::string_view a, std::string_view b);
 class CodeList {
 public:
     bool contains(std::string_view code) const { return folded_.count(key(code)) != 0; }
-    void add(std::string_view code) { folded_.insert(key(code)); }
+    // The code's place among those added (0 for the first), so that a step
+    // can say which earlier line holds it.
+    std::size_t add(std::string_view code) { return folded_.try_emplace(key(code), folded_.size()).first->second; }
+    std::optional<std::size_t> find(std::string_view code) const {
+        const auto found = folded_.find(key(code));
+        if (found == folded_.end()) return std::nullopt;
+        return found->second;
+    }
 
     // The first of stem + "1", stem + "2", ... that is not in the list.
     // Remembers where each stem got to, so repeated codes cost no rescans.
@@ -33,7 +40,7 @@ private:
     // A code folded, in UTF-8: short codes fit a string without an allocation.
     static std::string key(std::string_view code);
 
-    std::unordered_set<std::string> folded_;
+    std::unordered_map<std::string, std::size_t> folded_;  // by folded code, its place
     std::unordered_map<std::string, unsigned long long> nextNumber_;  // by folded stem
 };
 

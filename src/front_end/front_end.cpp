@@ -51,15 +51,16 @@ FrontEnd::Click FrontEnd::run(Direction direction, const std::string& folder, Me
     if (end.outcome == RunOutcome::Completed) {
         transfersEnabled_ = false;
         if (end.problems.any()) {
-            std::string text =
-                msg::report::problems(end.problems.dropped, end.problems.warnings, displayPath(end.reportFile));
+            std::string text = msg::report::problems(end.problems.dropped, end.problems.warnings, end.problems.notes,
+                                                     firstProblems(end.reports, kProblemsShown),
+                                                     displayPath(end.reportFile));
             if (end.reportWarning) text += "\n" + *end.reportWarning;
             // A first export into an empty folder replaced nothing: there is nothing to go back to.
             const bool undoable = direction == Direction::Export && end.keptSet && !end.keptSet->empty();
             if (undoable) {
                 undoSet_ = end.keptSet;
                 folder_ = folder;
-                text += "\n" + std::string(msg::report::kUndoOffer);
+                text += "\n\n" + std::string(msg::report::kUndoOffer);
             }
             click.problems = Click::Problems{std::move(text), end.reportFile, !end.reportWarning, undoable};
         }

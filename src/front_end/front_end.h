@@ -32,6 +32,9 @@ StartMode startMode(const std::vector<std::string>& arguments);
 
 class FrontEnd {
 public:
+    // The problems the box lists before it offers the report.
+    static constexpr std::size_t kProblemsShown = 3;
+
     struct Settings {
         std::filesystem::path htemp;    // Horalina's data folder; empty: the platform's, found at each run
         std::filesystem::path iniFile;  // where command-line mode leaves the status
@@ -59,7 +62,9 @@ public:
         // A completed run that dropped something or warned: told before the
         // window closes, with the run report to open.
         struct Problems {
-            std::string text;              // how many lines and warnings, and where the report is
+            // How many of each kind, the first kProblemsShown problems one a
+            // line, and where the report is.
+            std::string text;
             std::filesystem::path report;  // the report file
             bool reportWritten = true;     // false: text says why there is none to open
             bool undoOffered = false;      // an export that replaced a set: it can be brought back

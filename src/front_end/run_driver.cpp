@@ -24,6 +24,14 @@ std::optional<Error> attempt(Work&& work) {
     }
 }
 
+// A folder as the report gives it: whole from the root, wherever the run was started.
+std::string absoluteText(const std::string& folder) {
+    if (folder.empty()) return folder;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(pathFromUtf8(folder), ec);
+    return ec ? folder : displayPath(absolute.lexically_normal());
+}
+
 RunResult runDirection(const RunOrder& order, const RunContext& ctx) {
     switch (order.kind) {
     case RunKind::Restore: return restaurar(ctx, order.restore);
@@ -63,17 +71,33 @@ RunEnd RunDriver::run(const RunOrder& order) {
         if (!settings_.statusFile.empty()) writeStatus(0);
         // Nothing telling where Horalina's tables are is an error of this run, not of the program.
         const std::filesystem::path htemp = horalinaFolder();
-        const RunContext ctx =
-            RunContext::forFolder(order.folder, htemp, settings_.mode, *order.messages, settings_.clock);
+        // The folder whole from the root: every file the report names is found wherever it is read.
+        const std::string folder = absoluteText(order.folder);
+        RunContext ctx = RunContext::forFolder(folder, htemp, settings_.mode, *order.messages, settings_.clock);
+        const RunReportFacts facts{.kind = order.kind,
+                                   .tuxaFolder = folder,
+                                   .horalinaFolder = absoluteText(displayPath(htemp)),
+                                   .when = ctx.clock()};
+        const std::filesystem::path reportFile =
+            order.reportFile.empty() ? defaultReportPath(htemp) : order.reportFile;
+        // A run that replaces files writes its report into the same commit; a
+        // check replaces nothing of Horalina's, and gives its report after.
+        if (!order.reportBack && order.kind != RunKind::Check)
+            ctx.prepareReport = [&](const RunResult& r) -> std::optional<PreparedFile> {
+                try {
+                    return prepareRunReport(reportFile, formatRunReport(facts, r));
+                } catch (const std::exception&) {
+                    return std::nullopt;  // tried again after the run, which then tells why it failed
+                }
+            };
         RunResult result = runDirection(order, ctx);
         if (result.status) status_ = *result.status;
         end.outcome = result.outcome;
         end.error = result.error;
         end.problems = problemsOf(result);
         end.keptSet = result.keptSet;
-        const std::string report = formatRunReport(
-            {.kind = order.kind, .tuxaFolder = order.folder, .horalinaFolder = displayPath(htemp), .when = ctx.clock()},
-            result);
+        const bool leftByRun = result.reportInCommit && result.outcome == RunOutcome::Completed;
+        const std::string report = leftByRun ? std::string() : formatRunReport(facts, result);
         // Moved, not copied: a district's reports list hundreds of thousands of drops.
         end.reports = std::move(result.reports);
         // A run refused because another run holds Horalina's folder did
@@ -81,8 +105,10 @@ RunEnd RunDriver::run(const RunOrder& order) {
         const bool refused = result.error && result.error->is(RunError::FolderBusy);
         if (order.reportBack) {
             end.reportText = report;
+        } else if (leftByRun) {
+            end.reportFile = reportFile;
         } else if (!(refused && order.reportFile.empty())) {
-            end.reportFile = order.reportFile.empty() ? defaultReportPath(htemp) : order.reportFile;
+            end.reportFile = reportFile;
             // The run has done its work: a report it could not leave does not undo it.
             end.reportWarning = saveRunReport(end.reportFile, report);
             if (end.reportWarning) ++end.problems.warnings;

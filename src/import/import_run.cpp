@@ -13,6 +13,10 @@
 #include "run/run_lock.h"
 #include "run/schema_table.h"
 #include "run/lookup_index.h"
+#include "run/report_words.h"
+#include "import/class_words.h"
+#include "import/import_tables.h"
+#include "base/control_characters.h"
 #include "platform/locked_file.h"
 #include "import/timetable_file.h"
 #include "platform/code_pages.h"
@@ -28,12 +32,19 @@ namespace {
 
 using namespace horalina;
 
+// The centre code and the title line it stands on.
+struct Centre {
+    std::u32string code;
+    std::int64_t line = 0;
+};
+
 // Columns 52-59 of the first title line of `lines`, among the first `count`.
-std::optional<std::u32string> titleCentre(const TextLines& lines, std::size_t count) {
+std::optional<Centre> titleCentre(const TextLines& lines, std::size_t count) {
     std::u32string line;
     for (std::size_t i = 0; i < count; ++i) {
         lines.line(i, line);
-        if (!line.empty() && line[0] == U'0') return std::u32string(rawSlice(line, 52, 8));
+        if (!line.empty() && line[0] == U'0')
+            return Centre{std::u32string(rawSlice(line, 52, 8)), static_cast<std::int64_t>(i) + 1};
     }
     return std::nullopt;
 }
@@ -41,7 +52,7 @@ std::optional<std::u32string> titleCentre(const TextLines& lines, std::size_t co
 // Columns 52-59 of the subjects file's first title line, exactly as they
 // stand. The title is the file's first line: its beginning is read, and the
 // whole file, which may be millions of lines, only when no title is there.
-std::u32string centreCode(const RunContext& ctx) {
+Centre centreCode(const RunContext& ctx) {
     const std::filesystem::path path = ctx.tuxaPath(tuxa::asignaturas.fileName);
     std::string beginning(1 << 16, '\0');
     bool whole = false;
@@ -59,7 +70,23 @@ std::u32string centreCode(const RunContext& ctx) {
     if (auto centre = titleCentre(lines, complete)) return *centre;
     if (whole) return {};
     const TextLines all = TextLines::load(path, *ctx.codePage);
-    return titleCentre(all, all.size()).value_or(std::u32string());
+    return titleCentre(all, all.size()).value_or(Centre{});
+}
+
+// The centre code as the timetable's title and trailer carry it: a control
+// character in it becomes a space, told with the line it came from.
+std::u32string centreInTimetable(Centre centre, TableReport& report) {
+    bool any = false;
+    for (char32_t& c : centre.code)
+        if (c < 0x20 || c == 0x7F) {
+            c = U' ';
+            any = true;
+        }
+    if (any)
+        report.drop(msg::drop::kControlInTitle, centre.line,
+                    msg::report::labelled(msg::report::kCentre, toUtf8(std::u32string_view(centre.code))),
+                    tuxa::asignaturas.fileName);
+    return centre.code;
 }
 
 // The day's letter for its number; any other text is written as it is.
@@ -75,101 +102,7 @@ void dayLetter(std::string_view dayText, std::string& out) {
 }
 
 // Text of the tables' page as the report shows it.
-std::string shown(std::string_view tablePageText) { return toUtf8(windows1252().decode(tablePageText)); }
-
-// A table the import looks codes up in: its index, and the table's locks,
-// held after it gave its records up.
-struct Lookup {
-    LookupIndex index;
-    std::vector<LockedFile> locks;
-};
-
-// The index of the table's key fields, with the value fields of each key's
-// first record, made as soon as the table is open so that only one table is
-// whole in memory at a time. What the table lacks or cannot give is an error
-// only for an entry of the solution that needs it, as when the entry searched
-// the table itself: a field the key needs, for every search; a value, for an
-// entry that uses it.
-template <class Schema, std::size_t K, std::size_t V>
-Lookup lookupIn(SchemaTable<Schema> table, const std::array<Field<Schema>, K>& key,
-                const std::array<Field<Schema>, V>& values) {
-    Lookup lookup{LookupIndex(V), {}};
-    try {
-        for (const Field<Schema>& f : key) table.requireField(f);
-    } catch (const Error&) {
-        lookup.index.setUnusable(std::current_exception());
-        lookup.locks = table.closeKeepingLocks();
-        return lookup;
-    }
-    std::array<std::exception_ptr, V> missing{};  // a value field the table lacks
-    for (std::size_t i = 0; i < V; ++i) {
-        try {
-            table.requireField(values[i]);
-        } catch (const Error&) {
-            missing[i] = std::current_exception();
-        }
-    }
-    std::vector<std::string> parts(K);
-    std::string value;
-    for (table.first(); !table.eof(); table.next()) {
-        try {
-            for (std::size_t k = 0; k < K; ++k) table.readText(key[k], parts[k]);
-        } catch (const Error&) {
-            continue;  // a key no read as string gives matches no entry
-        }
-        const std::optional<std::size_t> entry = lookup.index.add(parts);
-        if (!entry) continue;
-        for (std::size_t i = 0; i < V; ++i) {
-            if (missing[i]) {
-                lookup.index.setError(*entry, i, missing[i]);
-                continue;
-            }
-            try {
-                table.readText(values[i], value);
-                lookup.index.setValue(*entry, i, value);
-            } catch (const Error&) {
-                lookup.index.setError(*entry, i, std::current_exception());
-            }
-        }
-    }
-    lookup.locks = table.closeKeepingLocks();
-    return lookup;
-}
-
-// The tables an import reads, open for exclusive use in the order Horalina's
-// users know from the old program, and held until the end, when they are let
-// go in that order. Of the solution only the record being read is needed at
-// a time; the others are kept as indexes.
-struct ImportTables {
-    explicit ImportTables(const std::filesystem::path& htemp)
-        : solution(SchemaTable<Soluc>::open(htemp, Access::Exclusive)),
-          groups(lookupIn(SchemaTable<Grupost>::open(htemp, Access::Exclusive), std::array{Grupost::ABREV},
-                          std::array<Field<Grupost>, 0>{})),
-          teachers(SchemaTable<Proft>::open(htemp, Access::Exclusive).closeKeepingLocks()),
-          rooms(lookupIn(SchemaTable<Aulat>::open(htemp, Access::Exclusive), std::array{Aulat::ABREV},
-                         std::array<Field<Aulat>, 0>{})),
-          subjects(lookupIn(SchemaTable<Asignomt>::open(htemp, Access::Exclusive), std::array{Asignomt::COD},
-                            std::array{Asignomt::CODTAREA, Asignomt::CODTUXA, Asignomt::CODIDITUXA})),
-          slots(lookupIn(SchemaTable<Diashorast>::open(htemp, Access::Exclusive),
-                         std::array{Diashorast::DIA, Diashorast::HORA, Diashorast::MARCO},
-                         std::array{Diashorast::CODDIHO})) {}
-
-    void close() {
-        solution.close();
-        groups.locks.clear();
-        teachers.clear();
-        rooms.locks.clear();
-        subjects.locks.clear();
-        slots.locks.clear();
-    }
-
-    SchemaTable<Soluc> solution;
-    Lookup groups;                       // ABREV
-    std::vector<LockedFile> teachers;    // only held: the run needs the table to exist and to be free
-    Lookup rooms;                        // ABREV
-    Lookup subjects;                     // COD: CODTAREA, CODTUXA, CODIDITUXA
-    Lookup slots;                        // DIA, HORA, MARCO: CODDIHO
-};
+std::string shown(std::string_view tablePageText) { return reportText(tablePageText); }
 
 // Values wider than their column: each shifts the rest of its line, which
 // TUXA then reads wrongly. Counted per column, with the first one shown.
@@ -202,26 +135,49 @@ private:
     Seen seen_[std::size(kDetailColumns)];
 };
 
+// A control character never goes raw into the timetable: each becomes a
+// space, and the entry is told with the value as it was.
+void scrubControls(DetailValues& v, std::int64_t record, ClassWords& words, TableReport& report) {
+    const struct {
+        std::string DetailValues::*value;
+        std::string_view label;
+    } fields[] = {
+        {&DetailValues::slot, msg::report::kSlot},       {&DetailValues::day, msg::report::kDay},
+        {&DetailValues::teacher, msg::report::kTeacher}, {&DetailValues::group, msg::report::kGroup},
+        {&DetailValues::task, msg::report::kTask},       {&DetailValues::subject, msg::report::kSubject},
+        {&DetailValues::room, msg::report::kRoom},       {&DetailValues::suffix, msg::report::kIdentifier},
+    };
+    for (const auto& f : fields) {
+        std::string& value = v.*f.value;
+        if (!hasControl(value)) continue;
+        report.noteRecord(msg::drop::kControlInSolution, record,
+                          words.current() + ": " + msg::report::labelled(f.label, shown(value)), Soluc::name);
+        controlsToSpaces(value);
+    }
+}
+
 // One detail line per entry of the solution, in the solution's order, each
 // written to the timetable as it is made. The values and the line are buffers
-// kept across entries: a solution has millions of them.
+// kept across entries: a solution has millions of them. An entry that lost or
+// changed something is told as people know the class (ClassWords).
 void addDetailLines(ImportTables& t, TimetableFile& timetable, TableReport& report) {
     WideValues wide;
+    ClassWords words(t);
     std::vector<std::string> slot(3), key(1);
     DetailValues v;
     std::string line;
 
     // A group or room code as its table holds it (the same text: the key
     // matched it exactly), else the entry's own code cut to the column.
-    auto codeIn = [&](LookupIndex& index, const Field<Soluc>& own, std::string_view missing, std::string_view label,
-                      std::int64_t record, std::string& out) {
+    auto codeIn = [&](LookupIndex& index, const Field<Soluc>& own, const msg::Problem& missing, std::int64_t record,
+                      std::string& out) {
         t.solution.readText(own, key[0]);
         if (index.find(key)) {
             out = key[0];
             return;
         }
         if (!key[0].empty())  // a blank code (a duty) is nothing amiss
-            report.noteRecord(missing, record, msg::report::labelled(label, shown(key[0])), Soluc::name);
+            report.noteRecord(missing, record, words.current(), Soluc::name);
         out.assign(key[0], 0, 10);
     };
 
@@ -229,7 +185,7 @@ void addDetailLines(ImportTables& t, TimetableFile& timetable, TableReport& repo
         ++report.linesRead;
         const std::int64_t record = t.solution.recordNumber();
         if (t.solution.readInteger(Soluc::DIA) == 0) {
-            report.noteRecord(msg::drop::kDayZero, record, {}, Soluc::name);
+            report.noteRecord(msg::drop::kDayZero, record, words.current(), Soluc::name);
             continue;
         }
         t.solution.readText(Soluc::DIA, slot[0]);
@@ -238,40 +194,40 @@ void addDetailLines(ImportTables& t, TimetableFile& timetable, TableReport& repo
         slot[2].resize(std::min<std::size_t>(slot[2].size(), 1));
         // The first slot in stored order with this day, hour and frame.
         if (const auto found = t.slots.index.find(slot)) {
-            v.slot = t.slots.index.value(*found, 0);
+            v.slot = t.slots.index.value(*found, ImportTables::kSlotCode);
         } else {
             v.slot.clear();
-            report.noteRecord(msg::drop::kSlotNotInDiashorast, record,
-                              msg::report::slotValue(shown(slot[0]), shown(slot[1]), shown(slot[2])), Soluc::name);
+            report.noteRecord(msg::drop::kSlotNotInDiashorast, record, words.current(), Soluc::name);
         }
         dayLetter(slot[0], v.day);
         t.solution.readText(Soluc::PROF, v.teacher);
 
-        codeIn(t.groups.index, Soluc::CODGRUPO, msg::drop::kGroupNotInGrupost, msg::report::kGroup, record, v.group);
+        codeIn(t.groups.index, Soluc::CODGRUPO, msg::drop::kSolutionGroupNotInGrupost, record, v.group);
 
         t.solution.readText(Soluc::TAREA, key[0]);
         if (const auto found = t.subjects.index.find(key)) {
-            v.task = t.subjects.index.value(*found, 0);
+            v.task = t.subjects.index.value(*found, ImportTables::kTask);
         } else {
             v.task = "LEC";
             report.noteRecord(msg::drop::kTaskNotInAsignomt, record,
-                              msg::report::labelled(msg::report::kTask, shown(key[0])), Soluc::name);
+                              words.current() + ": " + msg::report::labelled(msg::report::kTask, shown(key[0])),
+                              Soluc::name);
         }
 
         v.suffix.clear();
         t.solution.readText(Soluc::ASIG, key[0]);
         if (const auto found = t.subjects.index.find(key)) {
-            v.subject = t.subjects.index.value(*found, 1);
+            v.subject = t.subjects.index.value(*found, ImportTables::kTuxaSubject);
             if (v.subject == "RE") v.suffix = "   ";
-            v.suffix += trimmedView(t.subjects.index.value(*found, 2));
+            v.suffix += trimmedView(t.subjects.index.value(*found, ImportTables::kTuxaIdentifier));
         } else {
             v.subject.assign(key[0], 0, 20);
             if (!key[0].empty())
-                report.noteRecord(msg::drop::kSubjectNotInAsignomt, record,
-                                  msg::report::labelled(msg::report::kSubject, shown(key[0])), Soluc::name);
+                report.noteRecord(msg::drop::kSolutionSubjectNotInAsignomt, record, words.current(), Soluc::name);
         }
 
-        codeIn(t.rooms.index, Soluc::AULA, msg::drop::kRoomNotInAulat, msg::report::kRoom, record, v.room);
+        codeIn(t.rooms.index, Soluc::AULA, msg::drop::kRoomNotInAulat, record, v.room);
+        scrubControls(v, record, words, report);
         wide.check(v, record);
         detailLine(v, line);
         timetable.add(std::string_view(line));
@@ -311,16 +267,20 @@ RunResult importar(const RunContext& ctx) {
                 report.warnings.push_back(msg::warn::timetableNotKept(e.what()));
             }
         }
-        const std::u32string centre = centreCode(ctx);
+        const std::u32string centre = centreInTimetable(centreCode(ctx), report);
         TimetableFile timetable(ctx.dirTxt, *ctx.codePage);
         timetable.add(titleLine(centre, ctx.clock()));
         ImportTables tables(ctx.htemp);
-        if (tables.solution.recordCount() == 0) report.warnings.emplace_back(msg::warn::kEmptySolution);
+        if (tables.solution.recordCount() == 0) report.warnings.push_back(msg::warn::emptySolution());
         addDetailLines(tables, timetable, report);
         tables.close();
         timetable.add(trailerLine(centre, ctx.clock(), timetable.lines() - 1));
-        const std::filesystem::path kept =
-            timetable.commit(keep ? std::optional(ctx.clock()) : std::nullopt);
+        // Said before the commit: the report that takes its name with the timetable says it.
+        result.status = 1;
+        // A TUXA folder that took no lock of ours takes no journal either: the
+        // timetable is one rename there, and the report follows it.
+        const std::filesystem::path kept = timetable.commit(keep ? std::optional(ctx.clock()) : std::nullopt,
+                                                            keep ? reportInCommit(ctx, result, true) : LastFile{});
         if (keep) result.keptSet = kept;
     } catch (const Error& e) {
         result.outcome = RunOutcome::Stopped;
@@ -328,7 +288,6 @@ RunResult importar(const RunContext& ctx) {
         result.error = e;
         return result;
     }
-    result.status = 1;
     ctx.show(msg::kRunFinished);
     return result;
 }

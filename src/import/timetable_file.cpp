@@ -97,17 +97,18 @@ void TimetableFile::writeOut() {
     pending_.clear();
 }
 
-std::filesystem::path TimetableFile::commit(std::optional<LocalDateTime> keepWhen) {
+std::filesystem::path TimetableFile::commit(std::optional<LocalDateTime> keepWhen, const LastFile& last) {
     writeOut();
     const std::filesystem::path folder = file_->target().parent_path();
     PreparedFile prepared = std::move(*file_).prepare();
     file_.reset();
-    if (!keepWhen) {
+    if (!keepWhen && !last) {
         prepared.commit();  // one file: its rename is the whole commit
         return {};
     }
-    const Keeping keeping{.when = *keepWhen};
-    return commitFiles(folder, {&prepared}, &keeping);
+    std::optional<Keeping> keeping;
+    if (keepWhen) keeping.emplace(Keeping{.when = *keepWhen});
+    return commitFiles(folder, {&prepared}, keeping ? &*keeping : nullptr, last);
 }
 
 }  // namespace tht

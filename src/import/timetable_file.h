@@ -12,6 +12,7 @@
 #include "run/horalina_tables.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
+#include "store/commit_journal.h"
 #include "charset/byte_map.h"
 #include "charset/codepage.h"
 
@@ -75,7 +76,9 @@ public:
     // The file takes its name. With keepWhen, as a commit journaled in the
     // TUXA folder that keeps the file it replaces in a new kept set there
     // (kept_sets.h), whose folder is returned; empty: nothing was replaced.
-    std::filesystem::path commit(std::optional<LocalDateTime> keepWhen = std::nullopt);
+    // With a last file (the run's report), that file takes its name in the
+    // same journaled commit.
+    std::filesystem::path commit(std::optional<LocalDateTime> keepWhen = std::nullopt, const LastFile& last = {});
 
 private:
     void writeOut();

@@ -2,19 +2,21 @@
 
 #include <algorithm>
 
+#include "base/control_characters.h"
 #include "base/messages.h"
 #include "base/numbers.h"
 
 namespace tht {
 
-DropGroup& TableReport::note(std::string_view reason, std::int64_t number, bool records, std::string_view value,
-                       std::string_view source) {
+DropGroup& TableReport::add(const msg::Problem& reason, std::int64_t number, bool records, std::string_view value,
+                            std::string_view source) {
     DropGroup* group = nullptr;
     for (auto& g : drops)
-        if (g.reason == reason && g.source == source) group = &g;
+        if (g.reason == reason.text && g.source == source) group = &g;
     if (!group) {
         group = &drops.emplace_back();
-        group->reason = reason;
+        group->reason = reason.text;
+        group->advice = reason.advice;
         group->records = records;
         group->source = source;
     }
@@ -25,8 +27,9 @@ DropGroup& TableReport::note(std::string_view reason, std::int64_t number, bool 
     return *group;
 }
 
-void TableReport::noteRecord(std::string_view reason, std::int64_t record, std::string_view value, SourceLine from) {
-    DropGroup& group = note(reason, record, true, value, {});
+void TableReport::noteRecord(const msg::Problem& reason, std::int64_t record, std::string_view value,
+                             SourceLine from) {
+    DropGroup& group = add(reason, record, true, value, {});
     group.lineFile = from.file;
     group.lines.push_back(from.line);
 }
@@ -60,7 +63,10 @@ std::string formatSummary(const std::vector<TableReport>& reports) {
                                                     r.changes->changed.count) + "\n";
         else if (r.changes && !firstExport(reports))
             out.append("  ").append(msg::changes::kSummaryNoPrevious).append("\n");
-        for (const auto& w : r.warnings) out.append("  ").append(msg::summary::kWarning).append(": ") += w + "\n";
+        for (const auto& w : r.warnings)
+            out.append("  ").append(msg::summary::kWarning).append(": ").append(shownControls(w.text)).append("\n");
+        for (const auto& n : r.notes)
+            out.append("  ").append(msg::summary::kNote).append(": ").append(shownControls(n)).append("\n");
     }
     if (firstExport(reports)) out.append(msg::changes::kFirstExport).append("\n");
     return out;
@@ -76,10 +82,10 @@ bool firstExport(const std::vector<TableReport>& reports) {
     return compared;
 }
 
-std::vector<std::string> allWarnings(const std::vector<TableReport>& reports) {
-    std::vector<std::string> out;
+std::vector<msg::Warning> allWarnings(const std::vector<TableReport>& reports) {
+    std::vector<msg::Warning> out;
     for (const auto& r : reports)
-        for (const auto& w : r.warnings) out.push_back(r.table + ": " + w);
+        for (const auto& w : r.warnings) out.push_back({r.table + ": " + w.text, w.advice});
     return out;
 }
 

@@ -1,19 +1,24 @@
 #pragma once
 // What a step did, for the command line's summary and the run report: lines
-// read, records written, and every line dropped, by reason, with its number
-// and the values that caused it. It changes nothing that the run shows or writes.
+// read, records written, and the three kinds of things to tell: data lost or
+// changed (every line dropped or record that took a fallback, by reason, with
+// its number and the values that name it), warnings and notes. It changes
+// nothing that the run shows or writes.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/messages.h"
 #include "run/table_changes.h"
 
 namespace tht {
 
+// Data lost or changed, of one kind, in one file or table.
 struct DropGroup {
     std::string reason;
+    std::string_view advice;            // what was done and what to do, from the catalogue
     bool records = false;               // numbers are records of a table, not lines of a file
     std::string source;                 // the file or table the numbers count in; empty: the report's table
     std::int64_t count = 0;
@@ -51,28 +56,31 @@ struct TableReport {
     // What looked odd in the input although the run went on: a file that may
     // be cut short, text lost after a NUL, characters the code page could not
     // read, values wider than their column. Spanish, naming file and line.
-    std::vector<std::string> warnings{};
+    std::vector<msg::Warning> warnings{};
+    // Information only, no problem: a file read as UTF-8, an earlier
+    // interrupted commit completed.
+    std::vector<std::string> notes{};
     // What the new table changed against the one it replaced; nothing when
     // the step replaced no table.
     std::optional<TableChanges> changes{};
 
-    // A line of the file `source` that yielded nothing, with the value that decided it.
-    void drop(std::string_view reason, std::int64_t line, std::string_view value, std::string_view source) {
-        note(reason, line, false, value, source);
+    // A line of the file `source` that yielded nothing or changed, with the values that name it.
+    void drop(const msg::Problem& reason, std::int64_t line, std::string_view value, std::string_view source) {
+        add(reason, line, false, value, source);
     }
     // A record (of `source`, else of this report's table) that yielded nothing or took a fallback.
-    void noteRecord(std::string_view reason, std::int64_t record, std::string_view value,
+    void noteRecord(const msg::Problem& reason, std::int64_t record, std::string_view value,
                     std::string_view source = {}) {
-        note(reason, record, true, value, source);
+        add(reason, record, true, value, source);
     }
     // A record of this report's table, made from `from`, that took a fallback.
-    void noteRecord(std::string_view reason, std::int64_t record, std::string_view value, SourceLine from);
+    void noteRecord(const msg::Problem& reason, std::int64_t record, std::string_view value, SourceLine from);
 
     std::int64_t dropCount() const;
 
 private:
-    DropGroup& note(std::string_view reason, std::int64_t number, bool records, std::string_view value,
-                    std::string_view source);
+    DropGroup& add(const msg::Problem& reason, std::int64_t number, bool records, std::string_view value,
+                   std::string_view source);
 };
 
 // The summary the command line prints on standard error, one block per table.
@@ -82,6 +90,6 @@ std::string formatSummary(const std::vector<TableReport>& reports);
 bool firstExport(const std::vector<TableReport>& reports);
 
 // Every warning of the reports, each behind its table's name.
-std::vector<std::string> allWarnings(const std::vector<TableReport>& reports);
+std::vector<msg::Warning> allWarnings(const std::vector<TableReport>& reports);
 
 }  // namespace tht

@@ -99,10 +99,12 @@ RunResult restaurar(const RunContext& ctx, const RestoreOrder& order) {
         std::vector<PreparedFile*> commit;
         for (PreparedFile& p : prepared) commit.push_back(&p);
         held.clear();  // Windows renames over no file that is open
-        result.keptSet = commitFiles(folder, std::move(commit), &keeping);
-        result.restoredSet = chosen->folder;
+        result.restoredSet = chosen->folder;  // for the report that takes its name in the commit
+        result.keptSet = commitFiles(folder, std::move(commit), &keeping, reportInCommit(ctx, result, true));
     } catch (const Error& e) {
         result.outcome = RunOutcome::Stopped;
+        result.restoredSet.reset();
+        result.keptSet.reset();
         result.error = e;
         return result;
     }

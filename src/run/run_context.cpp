@@ -25,6 +25,16 @@ std::filesystem::path RunContext::tuxaPath(std::string_view fileName) const {
 
 std::string makeDirTxt(const std::string& folder) { return folder + folderSeparator(); }
 
+LastFile reportInCommit(const RunContext& ctx, RunResult& result, bool keeps) {
+    if (!ctx.prepareReport) return {};
+    return [&ctx, &result, keeps](const std::filesystem::path& kept) {
+        if (keeps) result.keptSet = kept;
+        std::optional<PreparedFile> report = ctx.prepareReport(result);
+        result.reportInCommit = report.has_value();
+        return report;
+    };
+}
+
 std::optional<RunResult> missingTuxaFolder(const RunContext& ctx, int commandLineStatus) {
     if (folderExists(pathFromUtf8(ctx.dirTxt))) return std::nullopt;
     ctx.show(msg::kFolderMissing);

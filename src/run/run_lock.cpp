@@ -22,15 +22,17 @@ void noteRecovery(const RunContext& ctx, Recovery recovered, std::vector<TableRe
 void noteRecovery(const std::filesystem::path& folder, Recovery recovered, std::vector<TableReport>& reports) {
     if (recovered == Recovery::None) return;
     TableReport& r = reports.emplace_back(TableReport{.table = displayPath(folder), .warningsOnly = true});
-    r.warnings.emplace_back(recovered == Recovery::Finished ? msg::kInterruptedCommitFinished
-                                                            : msg::kInterruptedCommitUndone);
+    // A commit finished is the earlier run's work done: information only. One
+    // undone lost that run's work: the user should know.
+    if (recovered == Recovery::Finished) r.notes.emplace_back(msg::note::kCommitFinished);
+    else r.warnings.push_back(msg::warn::commitUndone());
 }
 
 RunLock RunLock::take(const std::filesystem::path& folder, Use use) {
     if (!folderExists(folder)) return RunLock(std::nullopt);
     // Only a run that holds the folder alone may finish or undo a commit:
     // one sharing it briefly takes it alone for that.
-    if (use == Use::Shared && fileExists(folder / std::string(kCommitJournalFile))) {
+    if (use == Use::Shared && hasCommitJournal(folder)) {
         const Recovery recovered = take(folder, Use::Alone).recovered_;  // let go at once
         RunLock shared = take(folder, Use::Shared);
         shared.recovered_ = recovered;

@@ -44,8 +44,9 @@ private:
 };
 
 struct RunContext;
-// What was done about a commit a run which died left unfinished, as a warning
-// of its own in the run's summary, under Horalina's data folder.
+// What was done about a commit a run which died left unfinished, as a note
+// (finished) or a warning (undone) of its own in the run's summary, under
+// Horalina's data folder.
 void noteRecovery(const RunContext& ctx, Recovery recovered, std::vector<TableReport>& reports);
 // The same under another folder of the run (the TUXA folder, for the timetable).
 void noteRecovery(const std::filesystem::path& folder, Recovery recovered, std::vector<TableReport>& reports);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/control_characters.h"
 #include "base/messages.h"
 #include "platform/atomic_file.h"
 #include "run/report.h"
@@ -39,25 +40,28 @@ void field(std::string& out, std::string_view name, std::string_view value) {
     out.append(name).append(": ").append(value).append("\n");
 }
 
-void tableBlock(std::string& out, const TableReport& r) {
-    namespace m = msg::report;
-    out.append("\n").append(r.table).append(": ");
-    if (r.fileMissing) {
-        out.append(m::kNoInputFile).append("\n");
-        return;
-    }
-    out += msg::summary::writtenOfRead(r.written, r.linesRead) + "\n";
-    for (const DropGroup& g : r.drops) {
-        out += "  " + msg::summary::dropped(g.count, g.records, g.reason) + "\n";
-        const std::string_view source = g.source.empty() ? std::string_view(r.table) : std::string_view(g.source);
-        for (std::size_t i = 0; i < g.numbers.size(); ++i) {
-            // A record is found by the line it was made from: the line is what the secretary can correct.
-            if (i < g.lines.size())
-                out += "    " + m::recordLine(g.lineFile, g.lines[i], source, g.numbers[i], g.value(i)) + "\n";
-            else
-                out += "    " + m::dropLine(source, g.numbers[i], g.records, g.value(i)) + "\n";
-        }
-    }
+void tableLine(std::string& out, const TableReport& r) {
+    out.append("  ").append(r.table).append(": ");
+    if (r.fileMissing) out.append(msg::report::kNoInputFile);
+    else out += msg::summary::writtenOfRead(r.written, r.linesRead);
+    out += "\n";
+}
+
+// Entry i of the group: where it is and the values that name it.
+std::string dropEntry(const TableReport& r, const DropGroup& g, std::size_t i) {
+    const std::string_view source = g.source.empty() ? std::string_view(r.table) : std::string_view(g.source);
+    const std::string value = shownControls(g.value(i));
+    // A record is found by the line it was made from: the line is what the secretary can correct.
+    if (i < g.lines.size()) return msg::report::recordLine(g.lineFile, g.lines[i], source, g.numbers[i], value);
+    return msg::report::dropLine(source, g.numbers[i], g.records, value);
+}
+
+// Each kind of lost or changed data of a table: what it is and how many,
+// what was done and what to do, then every line or record by its values.
+void dropBlock(std::string& out, const TableReport& r, const DropGroup& g) {
+    out.append("\n  ").append(msg::report::dropHeading(r.table, g.reason, g.count, g.records)).append("\n");
+    if (!g.advice.empty()) out.append("    ").append(g.advice).append("\n");
+    for (std::size_t i = 0; i < g.numbers.size(); ++i) out.append("    - ").append(dropEntry(r, g, i)).append("\n");
 }
 
 void recordList(std::string& out, std::string_view kind, const RecordList& list) {
@@ -103,9 +107,10 @@ std::size_t roomFor(const RunResult& result) {
     for (const TableReport& r : result.reports) {
         n += kLine + r.table.size();
         for (const DropGroup& g : r.drops)
-            n += kLine + g.reason.size() + g.values.size() +
+            n += kLine + g.reason.size() + g.advice.size() + g.values.size() +
                  g.numbers.size() * (kLine + r.table.size() + g.source.size() + g.lineFile.size());
-        for (const std::string& w : r.warnings) n += kLine + r.table.size() + w.size();
+        for (const msg::Warning& w : r.warnings) n += kLine + r.table.size() + w.text.size() + w.advice.size();
+        for (const std::string& note : r.notes) n += kLine + r.table.size() + note.size();
         if (r.changes)
             for (const RecordList* list : {&r.changes->added, &r.changes->removed, &r.changes->changed})
                 for (const RecordLabel& l : list->listed) n += kLine + l.code.size() + l.name.size() + l.before.size();
@@ -122,31 +127,50 @@ std::string formatRunReport(const RunReportFacts& facts, const RunResult& result
     out.append(m::kTitle).append("\n\n");
     field(out, m::kRun, kindText(facts.kind));
     field(out, m::kDate, dateText(facts.when));
-    field(out, m::kTuxaFolder, facts.tuxaFolder);
-    field(out, m::kHoralinaFolder, facts.horalinaFolder);
-    field(out, m::kOutcome, outcomeText(result.outcome));
-    field(out, m::kStatus, result.status ? m::statusText(*result.status) : std::string(m::kStatusUnchanged));
-    if (result.error) field(out, m::kError, result.error->what());
-    if (result.restoredSet) field(out, m::kRestored, displayPath(*result.restoredSet));
+    field(out, m::kTuxaFolder, shownControls(facts.tuxaFolder));
+    field(out, m::kHoralinaFolder, shownControls(facts.horalinaFolder));
+    // A check that completed changed nothing: it says what the export would leave.
+    const bool checked = facts.kind == RunKind::Check && result.outcome == RunOutcome::Completed;
+    field(out, m::kOutcome, checked ? m::kChecked : outcomeText(result.outcome));
+    if (!result.status) field(out, m::kStatus, m::kStatusUnchanged);
+    else field(out, m::kStatus, checked ? m::checkStatusText(*result.status) : m::statusText(*result.status));
+    if (result.error) field(out, m::kError, shownControls(result.error->what()));
+    if (result.restoredSet) field(out, m::kRestored, shownControls(displayPath(*result.restoredSet)));
     if (result.keptSet)
-        field(out, m::kKept, result.keptSet->empty() ? std::string(m::kKeptNothing) : displayPath(*result.keptSet));
+        field(out, m::kKept,
+              result.keptSet->empty() ? std::string(m::kKeptNothing) : shownControls(displayPath(*result.keptSet)));
 
-    // A block of Horalina's folder (a commit put right) has only warnings: they
-    // are told below with the others.
+    // A block of Horalina's folder (a commit put right) has only warnings and
+    // notes: they are told below with the others.
     const auto hasCounts = [](const TableReport& r) { return !r.warningsOnly; };
     if (std::ranges::any_of(result.reports, hasCounts)) {
         out.append("\n").append(m::kTables).append(":\n");
         for (const TableReport& r : result.reports)
-            if (hasCounts(r)) tableBlock(out, r);
+            if (hasCounts(r)) tableLine(out, r);
     }
 
     changesSection(out, result.reports);
 
     const RunProblems problems = problemsOf(result);
+    out.append("\n").append(m::kLostData).append(":\n");
+    if (problems.dropped == 0) out.append("  ").append(m::kNoLostData).append("\n");
+    for (const TableReport& r : result.reports)
+        for (const DropGroup& g : r.drops) dropBlock(out, r, g);
+
     out.append("\n").append(m::kWarnings).append(":\n");
     if (problems.warnings == 0) out.append("  ").append(m::kNoWarnings).append("\n");
-    for (const std::string& w : allWarnings(result.reports)) out.append("  ").append(w).append("\n");
-    out.append("\n").append(m::totals(problems.dropped, problems.warnings)).append("\n");
+    for (const msg::Warning& w : allWarnings(result.reports)) {
+        out.append("  - ").append(shownControls(w.text)).append("\n");
+        if (!w.advice.empty()) out.append("    ").append(w.advice).append("\n");
+    }
+
+    out.append("\n").append(m::kNotes).append(":\n");
+    if (problems.notes == 0) out.append("  ").append(m::kNoNotes).append("\n");
+    for (const TableReport& r : result.reports)
+        for (const std::string& n : r.notes)
+            out.append("  - ").append(r.table).append(": ").append(shownControls(n)).append("\n");
+
+    out.append("\n").append(m::totals(problems.dropped, problems.warnings, problems.notes)).append("\n");
     return out;
 }
 
@@ -155,8 +179,24 @@ RunProblems problemsOf(const RunResult& result) {
     for (const TableReport& r : result.reports) {
         p.dropped += r.dropCount();
         p.warnings += static_cast<std::int64_t>(r.warnings.size());
+        p.notes += static_cast<std::int64_t>(r.notes.size());
     }
     return p;
+}
+
+std::vector<std::string> firstProblems(const std::vector<TableReport>& reports, std::size_t n) {
+    std::vector<std::string> out;
+    for (const TableReport& r : reports)
+        for (const DropGroup& g : r.drops)
+            for (std::size_t i = 0; i < g.numbers.size(); ++i) {
+                if (out.size() == n) return out;
+                out.push_back(msg::report::boxLine(g.reason, dropEntry(r, g, i)));
+            }
+    for (const msg::Warning& w : allWarnings(reports)) {
+        if (out.size() == n) break;
+        out.push_back(shownControls(w.text));
+    }
+    return out;
 }
 
 std::filesystem::path defaultReportPath(const std::filesystem::path& htemp) {
@@ -183,20 +223,24 @@ std::string reportFileBytes(const std::string& text) {
     return bytes;
 }
 
+PreparedFile prepareRunReport(const std::filesystem::path& file, const std::string& text) {
+    AtomicFile out(file);
+    // A piece at a time: the report of a district that drops every entry
+    // runs to tens of megabytes, and needs no second copy in memory.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    std::string bytes(kUtf8Bom);
+    for (std::size_t at = 0; at < text.size(); at += kPiece) {
+        appendWithCrLf(std::string_view(text).substr(at, kPiece), bytes);
+        out.write(bytes);
+        bytes.clear();
+    }
+    out.write(bytes);
+    return std::move(out).prepare();
+}
+
 std::optional<std::string> saveRunReport(const std::filesystem::path& file, const std::string& text) {
     try {
-        AtomicFile out(file);
-        // A piece at a time: the report of a district that drops every entry
-        // runs to tens of megabytes, and needs no second copy in memory.
-        constexpr std::size_t kPiece = std::size_t{1} << 20;
-        std::string bytes(kUtf8Bom);
-        for (std::size_t at = 0; at < text.size(); at += kPiece) {
-            appendWithCrLf(std::string_view(text).substr(at, kPiece), bytes);
-            out.write(bytes);
-            bytes.clear();
-        }
-        out.write(bytes);
-        out.commit();
+        prepareRunReport(file, text).commit();
         return std::nullopt;
     } catch (const std::exception& e) {
         return msg::report::notWritten(displayPath(file), e.what());

@@ -83,6 +83,8 @@ std::vector<fs::path> CommitJournal::files() const {
     return all;
 }
 
+bool hasCommitJournal(const fs::path& folder) { return fileExists(journalPath(folder)); }
+
 void writeCommitJournal(const fs::path& folder, const CommitJournal& journal) {
     std::string text(kHeading);
     text += '\n';
@@ -158,6 +160,9 @@ void finishCommit(const fs::path& folder, CommitJournal journal) {
     }
     flushFolder(folder);
     if (!journal.kept.empty()) flushFolder(journal.kept);
+    // A file of the commit in another folder (an import's report) is made durable there too.
+    for (const CommitJournal::Rename& r : journal.renames)
+        if (const fs::path parent = r.target.parent_path(); parent != plainFolder(folder)) flushFolder(parent);
     for (const CommitJournal::Rename& r : journal.renames)
         if (!r.aside.empty() && (journal.kept.empty() || r.aside.parent_path() != journal.kept))
             removeFileQuietly(r.aside);
@@ -199,7 +204,8 @@ Recovery recoverInterruptedCommit(const fs::path& folder) {
 
 namespace tht {
 
-fs::path commitFiles(const fs::path& given, std::vector<PreparedFile*> files, const Keeping* keeping) {
+fs::path commitFiles(const fs::path& given, std::vector<PreparedFile*> files, const Keeping* keeping,
+                     const LastFile& last) {
     if (files.empty()) return {};
     const fs::path folder = plainFolder(given);
     CommitJournal journal;
@@ -215,20 +221,28 @@ fs::path commitFiles(const fs::path& given, std::vector<PreparedFile*> files, co
         }
         journal.renames.push_back(std::move(r));
     }
+    const auto goesAside = [&](const fs::path& p) {
+        if (!fileExists(p)) return false;
+        for (const CommitJournal::Rename& r : journal.renames)
+            if (r.target == p || r.aside == set / p.filename()) return false;
+        journal.renames.push_back({{}, p, set / p.filename()});
+        return true;
+    };
     if (keeping) {
-        const auto goesAside = [&](const fs::path& p) {
-            if (!fileExists(p)) return false;
-            for (const CommitJournal::Rename& r : journal.renames)
-                if (r.target == p || r.aside == set / p.filename()) return false;
-            journal.renames.push_back({{}, p, set / p.filename()});
-            return true;
-        };
         for (const fs::path& p : keeping->alsoKept) keepsAny = goesAside(p) || keepsAny;
-        if (keepsAny) {
-            for (const fs::path& p : keeping->companions) goesAside(p);
-            journal.kept = set;
-        }
+        if (keepsAny) journal.kept = set;
     }
+    std::optional<PreparedFile> lastFile = last ? last(journal.kept) : std::nullopt;
+    if (lastFile) {
+        CommitJournal::Rename r{lastFile->temporaryPath(), lastFile->finalPath(), {}};
+        if (fileExists(r.target))
+            r.aside = !journal.kept.empty() && r.target.parent_path() == folder
+                          ? journal.kept / r.target.filename()
+                          : r.target.parent_path() / unusedTemporaryName(r.target.parent_path());
+        journal.renames.push_back(std::move(r));
+    }
+    if (!journal.kept.empty())
+        for (const fs::path& p : keeping->companions) goesAside(p);
     {
         // A signal now would remove new files the journal names as complete.
         const StopSignalsHeld held;
@@ -239,6 +253,7 @@ fs::path commitFiles(const fs::path& given, std::vector<PreparedFile*> files, co
             throw;
         }
         for (PreparedFile* file : files) file->handOver();  // the journal's now
+        if (lastFile) lastFile->handOver();
         finishCommit(folder, journal);
     }
     if (journal.kept.empty()) return {};

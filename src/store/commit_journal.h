@@ -6,10 +6,12 @@
 // finish the commit or undo it, and the set of tables is never part old,
 // part new.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 
 namespace tht {
@@ -36,6 +38,9 @@ struct CommitJournal {
     // Every file the journal names: none of them is a stale temporary.
     std::vector<std::filesystem::path> files() const;
 };
+
+// The folder holds the journal of a commit not finished (a run was killed during it).
+bool hasCommitJournal(const std::filesystem::path& folder);
 
 // Writes the journal to the disk, replacing any. Throws Error(FileError::Unwritable).
 void writeCommitJournal(const std::filesystem::path& folder, const CommitJournal& journal);
@@ -77,12 +82,20 @@ struct Keeping {
     std::vector<std::filesystem::path> companions{};
 };
 
+// A file that takes its name in the same commit as the others, made once the
+// commit knows the set it keeps: the run's report, which names that set and
+// so always describes the files beside it. Given the set's folder (empty when
+// the commit keeps none); nothing: there is no such file. What it replaces
+// goes with the set when there is one, else is removed. It may be in another
+// folder than the commit's (the report of an import).
+using LastFile = std::function<std::optional<PreparedFile>(const std::filesystem::path& keptSet)>;
+
 // The prepared files take their names together, as one commit journaled in
 // folder. With keeping, what they replace is moved into a new kept set, the
 // oldest sets beyond the limit are removed, and the set's folder is returned;
 // empty when nothing was replaced (and without keeping). Throws
 // Error(FileError::Unwritable) when the commit fails: it is then undone.
 std::filesystem::path commitFiles(const std::filesystem::path& folder, std::vector<PreparedFile*> files,
-                                  const Keeping* keeping = nullptr);
+                                  const Keeping* keeping = nullptr, const LastFile& last = {});
 
 }  // namespace tht

@@ -224,7 +224,7 @@ void TableBatch::stage(std::string name, PreparedFile file, std::vector<LockedFi
     staged_.push_back({std::move(name), std::move(file), std::move(oldTables)});
 }
 
-void TableBatch::commit() {
+void TableBatch::commit(const LastFile& last) {
     if (staged_.empty()) return;
     std::vector<PreparedFile*> files;
     std::optional<Keeping> keeping;
@@ -242,7 +242,7 @@ void TableBatch::commit() {
     }
     if (keeping)
         if (const auto report = findEntry(folder_, msg::report::kFileName)) keeping->companions.push_back(*report);
-    keptSet_ = commitFiles(folder_, std::move(files), keeping ? &*keeping : nullptr);
+    keptSet_ = commitFiles(folder_, std::move(files), keeping ? &*keeping : nullptr, last);
     for (const Staged& staged : staged_) dropOldSpellings(folder_, staged.name, staged.file.target());
     staged_.clear();
 }

@@ -372,6 +372,7 @@ std::optional<form::ProblemsAnswer> MainForm::offerUndo(const FrontEnd::Click::P
     config.pszWindowTitle = title.c_str();
     config.pszMainIcon = problems.reportWritten ? TD_INFORMATION_ICON : TD_WARNING_ICON;
     config.pszContent = text.c_str();
+    config.cxWidth = 300;  // dialog units: the first problems, one a line, read best wide
     config.cButtons = static_cast<UINT>(buttons.size());
     config.pButtons = buttons.data();
     // Enter never undoes: the default stays the harmless choice.

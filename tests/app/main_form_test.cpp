@@ -27,6 +27,7 @@
 #include "app/message_boxes.h"
 #include "app/restore_dialog.h"
 #include "front_end/form.h"
+#include "store/commit_journal.h"
 #include "store/kept_sets.h"
 #include "store/table.h"
 #include "support/tuxa_builder.h"
@@ -38,6 +39,9 @@ namespace fs = std::filesystem;
 namespace form = tht::form;
 
 namespace {
+
+// What a clean school carries besides its empty files.
+enum class Extra { None, Note, Nul };
 
 struct Box {
     QString title;
@@ -203,6 +207,8 @@ std::string iniAfter(int status) {
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Extra)
 
 class TestMainForm : public QObject {
     Q_OBJECT
@@ -389,7 +395,7 @@ void TestMainForm::exportThenImportThroughClicks() {
     // The entry's codes are in none of the empty tables: the run says so after it ends.
     QCOMPARE(f.boxes.boxes.size(), std::size_t(2));
     QCOMPARE(f.boxes.boxes[0].text, QString("Proceso finalizado"));
-    QVERIFY2(f.boxes.boxes[1].text.startsWith("Datos con problemas: 5 líneas o registros y 0 avisos."),
+    QVERIFY2(f.boxes.boxes[1].text.startsWith("Datos perdidos o cambiados: 5\nAvisos: 0\nNotas: 0\n"),
              qPrintable(f.boxes.boxes[1].text));
     QVERIFY(f.opened.empty());  // nobody pressed "Abrir el informe"
     QVERIFY(fs::exists(f.htemp / "INFORME_TRANSHORALOTUXA.TXT"));
@@ -480,19 +486,33 @@ void TestMainForm::statusWrittenOnEveryClose() {
 void TestMainForm::problemsShownBeforeClosing_data() {
     QTest::addColumn<bool>("exampleSchool");
     QTest::addColumn<bool>("reportBlocked");  // a folder where the report should be
-    QTest::newRow("example school, planted problems") << true << false;
-    QTest::newRow("clean school, closes as ever") << false << false;
-    QTest::newRow("example school, report not written") << true << true;
-    QTest::newRow("clean school, report not written") << false << true;
+    QTest::addColumn<Extra>("extra");
+    QTest::newRow("example school, planted problems") << true << false << Extra::None;
+    QTest::newRow("clean school, closes as ever") << false << false << Extra::None;
+    QTest::newRow("clean school with a note only, closes as ever") << false << false << Extra::Note;
+    QTest::newRow("clean school with a NUL, a warning") << false << false << Extra::Nul;
+    QTest::newRow("example school, report not written") << true << true << Extra::None;
+    QTest::newRow("clean school, report not written") << false << true << Extra::None;
 }
 
 void TestMainForm::problemsShownBeforeClosing() {
     QFETCH(bool, exampleSchool);
     QFETCH(bool, reportBlocked);
+    QFETCH(Extra, extra);
     Fixture f;
     if (exampleSchool) {
         f.exampleSchool();
     }
+    if (extra == Extra::Note) {
+        // A commit that a killed run left going forward: this run finishes it, which is information only.
+        writeFile(f.htemp / "OTRO.TXT", "old");
+        writeFile(f.htemp / ".tht-00000001.tmp", "new");
+        tht::writeCommitJournal(f.htemp, {tht::CommitJournal::Direction::Forward,
+                                          {{f.htemp / ".tht-00000001.tmp", f.htemp / "OTRO.TXT", {}}}});
+    }
+    if (extra == Extra::Nul)
+        writeFile(f.tuxa / "tuxa_aulas.txt",
+                  tht::test::tuxaFile("TUXA_AULAS.TXT", {tht::test::line({{2, "A1"}, {12, std::string("Aula\0 1", 6)}})}));
     const fs::path report = f.htemp / "INFORME_TRANSHORALOTUXA.TXT";
     if (reportBlocked) fs::create_directories(report);
     f.boxes.press = "Abrir el informe";
@@ -508,8 +528,9 @@ void TestMainForm::problemsShownBeforeClosing() {
         QCOMPARE(f.boxes.boxes[0].text, QString("Proceso finalizado"));
         const Box& warning = f.boxes.boxes[1];
         QCOMPARE(warning.icon, QMessageBox::Warning);
-        const QString count = exampleSchool ? "6 líneas o registros y 1 aviso." : "0 líneas o registros y 1 aviso.";
-        QVERIFY2(warning.text.startsWith("Datos con problemas: " + count), qPrintable(warning.text));
+        const QString count = exampleSchool ? "6" : "0";
+        QVERIFY2(warning.text.startsWith("Datos perdidos o cambiados: " + count + "\nAvisos: 1\nNotas: 0\n"),
+                 qPrintable(warning.text));
         QVERIFY2(warning.text.contains("no se ha podido escribir el informe " + QString::fromStdString(report.string())),
                  qPrintable(warning.text));
         QCOMPARE(warning.buttonTexts, QStringList{"Cerrar"});
@@ -518,16 +539,38 @@ void TestMainForm::problemsShownBeforeClosing() {
         return;
     }
     QVERIFY(fs::exists(report));
+    if (extra == Extra::Nul) {
+        QCOMPARE(f.boxes.boxes.size(), std::size_t(2));
+        const QString text = f.boxes.boxes[1].text;
+        QVERIFY2(text.startsWith("Datos perdidos o cambiados: 0\nAvisos: 1\nNotas: 0\n\nEl problema:\n• AULAT: el archivo " +
+                                 QString::fromStdString((f.tuxa / "tuxa_aulas.txt").string())),
+                 qPrintable(text));
+        QVERIFY2(text.contains("carácter nulo en la línea 2"), qPrintable(text));
+        return;
+    }
     if (!exampleSchool) {
+        // Notes are information only: a run with only notes is clean, and its report says them.
         QCOMPARE(f.boxes.texts(), QStringList{"Proceso finalizado"});
         QVERIFY(f.opened.empty());
+        if (extra == Extra::Note)
+            QVERIFY(readFile(report).find("\r\nNotas:\r\n  - " + f.htemp.string() + ": una ejecución anterior") !=
+                    std::string::npos);
         return;
     }
     QCOMPARE(f.boxes.boxes.size(), std::size_t(2));
     QCOMPARE(f.boxes.boxes[0].text, QString("Proceso finalizado"));
     const Box& problems = f.boxes.boxes[1];
-    QCOMPARE(problems.text, "Datos con problemas: 6 líneas o registros y 0 avisos.\nLos detalles están en el informe " +
-                                QString::fromStdString(report.string()) + ".");
+    // The count of each kind and the first three problems, each on one line, before the report.
+    QCOMPARE(problems.text,
+             "Datos perdidos o cambiados: 6\nAvisos: 0\nNotas: 0\n\nLos primeros problemas:\n"
+             "• Código de profesor repetido: tuxa_prof.txt, línea 27: profesor \"garc\" (Garcés Lorente, Nieves) "
+             "repetido: se queda el de la línea 2 (García Ruiz, María de los Ángeles)\n"
+             "• Asignatura que no está en ASIGNOMT: tuxa_asignatgrupo.txt, línea 34: asignatura \"lengua\", "
+             "identificador \"10001\", grupo \"1ESOB\" (1º ESO B)\n"
+             "• Asignatura que no está en ASIGNOMT: tuxa_asignatgrupo.txt, línea 83: asignatura \"ROBOTICA\", "
+             "identificador \"10099\", grupo \"3ESOA\" (3º ESO A)\n"
+             "\nLos detalles, y qué hacer con cada uno, están en el informe " +
+                 QString::fromStdString(report.string()) + ".");
     QCOMPARE(problems.buttonTexts, (QStringList{"Abrir el informe", "Cerrar"}));
     // Pressed in the box, before the window closed.
     QCOMPARE(f.opened, std::vector<fs::path>{report});
@@ -568,7 +611,7 @@ void TestMainForm::undoOfferedAfterAnExportThatReplacedASet() {
     QCOMPARE(f.boxes.boxes.size(), std::size_t(3));
     QCOMPARE(f.boxes.boxes[0].text, QString("Proceso finalizado"));
     const Box& problems = f.boxes.boxes[1];
-    QVERIFY2(!problems.text.contains(" y 0 avisos"), qPrintable(problems.text));  // the big change is a warning
+    QVERIFY2(!problems.text.contains("\nAvisos: 0\n"), qPrintable(problems.text));  // the big change is a warning
     QVERIFY2(problems.text.contains("puede deshacer la exportación"), qPrintable(problems.text));
     QVERIFY(problems.buttonTexts.contains("Deshacer la exportación"));
     QVERIFY(problems.buttonTexts.contains("Abrir el informe"));

@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QMessageBox>
 #include <QThread>
 
 #include <cstdio>

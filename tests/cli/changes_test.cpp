@@ -54,7 +54,7 @@ struct Folders {
 std::string changesSection(std::string report) {
     std::erase(report, '\r');
     const std::size_t begin = report.find("Cambios frente a las tablas que había:\n");
-    const std::size_t end = report.find("\nAvisos:\n");
+    const std::size_t end = report.find("\nDatos perdidos o cambiados:\n");
     if (begin == std::string::npos || end == std::string::npos) return "(no section) " + report;
     return report.substr(begin, end - begin);
 }

@@ -3,9 +3,11 @@
 // filled Horalina folder, and a report that cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "run/run_lock.h"
+#include "store/commit_journal.h"
 #include "platform/files.h"
 #include "support/processes.h"
 #include "support/temp_dir.h"
@@ -26,13 +28,14 @@ struct ExampleRun {
     fs::path tuxa = dir.path() / "escuela";
     fs::path htemp = dir.path() / "htemp";
     fs::path report = htemp / "INFORME_TRANSHORALOTUXA.TXT";
+    std::string tuxaArgument = text(tuxa);  // the TUXA folder as the command line is given it
 
     ExampleRun() {
         fs::copy(fs::path(THT_SOURCE_DIR) / "examples" / "escuela", tuxa);
         fs::create_directories(htemp);
     }
     test::ProgramResult run(const std::string& verb, Args more = {}) const {
-        Args args{verb, text(tuxa), "--htemp", text(htemp), "--quiet"};
+        Args args{verb, tuxaArgument, "--htemp", text(htemp), "--quiet"};
         args.insert(args.end(), more.begin(), more.end());
         return runCli(args, dir.path());
     }
@@ -65,9 +68,11 @@ std::string withoutRunAndDate(const std::string& report) {
         std::size_t end = report.find('\n', from);
         end = end == std::string::npos ? report.size() : end + 1;
         const std::string_view line(report.data() + from, end - from);
-        // A check replaces nothing, so it keeps nothing: the export's line of what it kept is not its.
+        // A check replaces nothing, so it keeps nothing: the export's line of what it kept is not its,
+        // and it says what the export would leave instead of what it did.
         if (!line.starts_with("Ejecución: ") && !line.starts_with("Fecha: ") &&
-            !line.starts_with("Copia de lo reemplazado: "))
+            !line.starts_with("Copia de lo reemplazado: ") && !line.starts_with("Resultado: ") &&
+            !line.starts_with("Estado: "))
             out += line;
         from = end;
     }
@@ -85,41 +90,42 @@ std::map<std::string, std::string> folderBytes(const fs::path& folder) {
     return files;
 }
 
-TEST(RunReport, TheExampleListsEveryPlantedProblemWithItsLineAndValue) {
-    const struct {
-        std::string verb;
-        std::vector<std::string> lines;  // each a whole line of the report
-    } cases[] = {
-        {"exportar",
-         {"Resultado: completado", "Estado: 1 (transformado)", "PROFT: 31 escritos de 32 leídos",
-          "  1 línea descartada: código de profesor repetido", "    tuxa_prof.txt, línea 27: profesor \"garc\"",
-          "ASIGT: 188 escritos de 190 leídos", "  2 líneas descartadas: asignatura que no está en ASIGNOMT",
-          "    tuxa_asignatgrupo.txt, línea 34: asignatura \"lengua\", identificador \"10001\"",
-          "    tuxa_asignatgrupo.txt, línea 83: asignatura \"ROBOTICA\", identificador \"10099\"",
-          "  1 registro: grupo que no está en GRUPOST",
-          "    tuxa_asignatgrupo.txt, línea 100 (ASIGT, registro 97): grupo \"3ESOC\"",
-          "  2 registros: sin línea de curso: 1 hora",
-          "    tuxa_asignatgrupo.txt, línea 100 (ASIGT, registro 97): asignatura \"MUSICA\", identificador \"10014\", "
-          "grupo \"3ESOC\"",
-          "    tuxa_asignatgrupo.txt, línea 184 (ASIGT, registro 181): asignatura \"COMUNICACION SOC I\", "
-          "identificador \"100037\", grupo \"1FPBA\"",
-          "  ninguno", "En total: 6 líneas o registros con problemas y 0 avisos."}},
-        {"importar",
-         {"TUXA_HORARIO.TXT: 190 escritos de 192 leídos", "  1 registro: tarea que no está en ASIGNOMT: LEC",
-          "    SOLUC, registro 1: tarea \"T99\"", "    SOLUC, registro 4: aula \"PATIO\"",
-          "  2 registros: grupo que no está en GRUPOST", "    SOLUC, registro 32: grupo \"DESDOBLE3ESO\"",
-          "    SOLUC, registro 193: grupo \"3ESOC\"", "    SOLUC, registro 64: asignatura \"PROYECTO\"",
-          "  2 registros: DIA 0: sin línea", "    SOLUC, registro 96", "    SOLUC, registro 128",
-          "En total: 7 líneas o registros con problemas y 0 avisos."}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.verb);
-        const ExampleRun example;
-        const auto r = c.verb == "exportar" ? example.run("exportar") : example.exportThenImport();
+// The lines of a text, without their ends.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return lines;
+}
+
+// The lines that differ between runs: the date and the two folders.
+constexpr std::string_view kRunLines[] = {"Fecha: ", "Carpeta de TUXA: ", "Carpeta de Horalina: "};
+
+TEST(RunReport, TheExampleGivesTheExpectedReportLineByLine) {
+    for (const std::string verb : {"exportar", "importar"}) {
+        SCOPED_TRACE(verb);
+        ExampleRun example;
+        // The TUXA folder given from where the program runs: the report names it whole.
+        if (const fs::path relative = fs::relative(example.tuxa); !relative.empty())
+            example.tuxaArgument = text(relative);
+        const auto r = verb == "exportar" ? example.run("exportar") : example.exportThenImport();
         ASSERT_EQ(r.code, 0) << r.err;
-        const std::string report = reportText(example.report);
-        EXPECT_TRUE(report.starts_with("INFORME DE TRANSHORALOTUXA\n")) << report;
-        for (const std::string& line : c.lines) EXPECT_NE(report.find("\n" + line + "\n"), std::string::npos) << line << "\n" << report;
+        const std::vector<std::string> got = linesOf(reportText(example.report));
+        const std::vector<std::string> expected = linesOf(
+            test::readBytes(fs::path(THT_SOURCE_DIR) / "tests" / "cli" / "example_reports" / (verb + ".txt")));
+        for (std::size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
+            const std::string& g = i < got.size() ? got[i] : "(no hay línea)";
+            const std::string& e = i < expected.size() ? expected[i] : "(no hay línea)";
+            const auto runLine = std::ranges::find_if(kRunLines, [&](std::string_view l) { return e.starts_with(l); });
+            if (runLine != std::end(kRunLines)) EXPECT_TRUE(g.starts_with(*runLine)) << "line " << i + 1 << ": " << g;
+            else EXPECT_EQ(g, e) << "line " << i + 1;
+        }
+        EXPECT_NE(std::ranges::find(got, "Carpeta de TUXA: " + text(fs::absolute(example.tuxa).lexically_normal())),
+                  got.end());
+        EXPECT_NE(std::ranges::find(got, "Carpeta de Horalina: " + text(example.htemp)), got.end());
     }
 }
 
@@ -136,6 +142,10 @@ TEST(RunReport, ComprobarGivesTheExportsReportAndLeavesHoralinaUntouched) {
     EXPECT_EQ(check.code, 1) << check.err;
     EXPECT_EQ(withoutRunAndDate(check.out), withoutRunAndDate(exported));
     EXPECT_NE(check.out.find("Ejecución: comprobar"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("\nResultado: comprobado: no se ha cambiado nada en la carpeta de Horalina\n"
+                             "Estado: una exportación dejaría 1 (transformado)\n"),
+              std::string::npos)
+        << check.out;
     const auto toFile = example.run("comprobar", {"--informe", text(example.dir.path() / "comprobado.txt")});
     EXPECT_EQ(toFile.code, 1);
     EXPECT_EQ(toFile.out, "");
@@ -147,6 +157,26 @@ TEST(RunReport, ComprobarGivesTheExportsReportAndLeavesHoralinaUntouched) {
     EXPECT_FALSE(fs::exists(example.dir.path() / "h.ini"));
     for (const auto& entry : fs::directory_iterator(example.dir.path()))
         EXPECT_NE(entry.path().extension(), ".ini") << text(entry.path());
+}
+
+TEST(RunReport, ComprobarSaysWhenTheFolderHoldsAnInterruptedCommitAndChangesNothing) {
+    const ExampleRun example;
+    ASSERT_EQ(example.run("exportar").code, 0);
+    // An export killed while its tables took their names: the journal is still there.
+    fs::copy_file(example.htemp / "AULAT.DBF", example.htemp / ".tht-00000001.tmp");
+    writeCommitJournal(example.htemp, {CommitJournal::Direction::Forward,
+                                       {{example.htemp / ".tht-00000001.tmp", example.htemp / "AULAT.DBF", {}}}});
+    const auto before = folderBytes(example.htemp);
+    const auto check = example.run("comprobar");
+    EXPECT_EQ(check.code, 1) << check.err;
+    EXPECT_NE(check.out.find("\nResultado: comprobado: no se ha cambiado nada en la carpeta de Horalina\n"),
+              std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find("\nAvisos:\n  - " + text(example.htemp) + ": la carpeta de Horalina " +
+                             text(example.htemp) + " tiene un cambio de tablas sin terminar"),
+              std::string::npos)
+        << check.out;
+    EXPECT_TRUE(folderBytes(example.htemp) == before) << "a check finishes no commit";
 }
 
 TEST(RunReport, ARunRefusedBecauseTheFolderIsInUseLeavesTheReportOfTheRunThatHoldsIt) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/messages.h"
+
 #include "export/value_error.h"
 #include "store/table_error.h"
 #include "export/steps.h"
@@ -70,6 +72,7 @@ TEST(ExportarAsignaturasGrupo, WithoutTheCourseFileHoursStayEmpty) {
     const TableReport report = f.step(ExportarAsignaturasGrupo);
     EXPECT_EQ(f.sink.messages, std::vector<std::string>{"No existe archivo de grupos (TUXA_ASIGNATCURSO.TXT)"});
     EXPECT_FALSE(report.fileMissing) << "the course file does not decide the status";
+    EXPECT_EQ(report.warnings, std::vector<msg::Warning>{msg::warn::noCourseHoursFile("tuxa_asignatcurso.txt")});
     EXPECT_EQ(f.floats("ASIGT", "HORAS"), (std::vector<double>{0, 0, 0, 0}));
     for (const auto& row : f.rows("ASIGT", {"SESIONES", "TURNO"})) EXPECT_EQ(row[0], "");
 }

@@ -42,7 +42,7 @@ TEST(ExampleSchool, ExportThenImport) {
                                   "PROFT: código de profesor repetido: 27",
                                   "ASIGT: asignatura que no está en ASIGNOMT: 34 83",
                                   "ASIGT: grupo que no está en GRUPOST: 97",
-                                  "ASIGT: sin línea de curso: 1 hora: 97 181",
+                                  "ASIGT: sin línea de curso: 97 181",
                               }));
 
     const struct {
@@ -81,11 +81,11 @@ TEST(ExampleSchool, ExportThenImport) {
     ASSERT_EQ(f.importar(), RunOutcome::Completed);
     // The lessons' task *LEC is found in ASIGNOMT; only the planted entries fall back.
     EXPECT_EQ(notes(f.reports), (std::vector<std::string>{
-                                  "TUXA_HORARIO.TXT: tarea que no está en ASIGNOMT: LEC: 1",
+                                  "TUXA_HORARIO.TXT: tarea que no está en ASIGNOMT: 1",
                                   "TUXA_HORARIO.TXT: aula que no está en AULAT: 4",
                                   "TUXA_HORARIO.TXT: grupo que no está en GRUPOST: 32 193",
                                   "TUXA_HORARIO.TXT: asignatura que no está en ASIGNOMT: 64",
-                                  "TUXA_HORARIO.TXT: DIA 0: sin línea: 96 128",
+                                  "TUXA_HORARIO.TXT: clase sin día (DIA 0): 96 128",
                               }));
     const std::string timetable = test::readBytes(f.tuxa / "TUXA_HORARIO.TXT");
     EXPECT_EQ(std::count(timetable.begin(), timetable.end(), '\n'), 192);
@@ -144,7 +144,7 @@ TEST(ExampleSchool, Utf8FilesGiveTheSameTables) {
                                   toUtf8(windows1252().decode(test::readBytes(example / name))));
         ASSERT_EQ(f.exportar(), RunOutcome::Completed);
         std::size_t utf8Warnings = 0;
-        for (const auto& w : allWarnings(f.reports)) utf8Warnings += w.find("guardado en UTF-8") != std::string::npos;
+        for (const auto& w : allWarnings(f.reports)) utf8Warnings += w.text.find("guardado en UTF-8") != std::string::npos;
         EXPECT_EQ(utf8Warnings, c.utf8Warnings);
         if (!c.guess) {  // the named page holds: the names come out as their UTF-8 bytes read in it
             const std::string dump = test::dumpWithDbfread(f.htemp / "PROFT.DBF");

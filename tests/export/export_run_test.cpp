@@ -52,15 +52,20 @@ TEST(Exportar, ACommitAnEarlierRunLeftHalfDoneIsPutRightAndSaidInTheSummary) {
         ASSERT_EQ(f.reports.size(), 7u);
         const std::string htemp = displayPath(f.htemp);
         const std::string summary = formatSummary(f.reports);
+        // A commit finished is a note, no problem; one undone lost that run's work: a warning.
         EXPECT_EQ(summary.substr(0, summary.find('\n', summary.find('\n') + 1) + 1),
-                  htemp + ":\n  aviso: Una ejecución anterior se detuvo mientras cambiaba las tablas: " +
+                  htemp + ":\n  " + (forward ? "nota" : "aviso") +
+                      ": una ejecución anterior se detuvo mientras cambiaba las tablas: " +
                       (forward ? "se ha completado el cambio\n" : "se han restaurado las tablas anteriores\n"));
-        // The report tells it among the warnings, not as a table read and written.
+        // The report tells it among the notes or warnings, not as a table read and written.
         RunResult result;
         result.reports = f.reports;
         const std::string report = formatRunReport({}, result);
-        EXPECT_NE(report.find("\n  " + htemp + ": Una ejecución anterior se detuvo"), std::string::npos) << report;
-        EXPECT_EQ(report.find("\n" + htemp + ": "), std::string::npos) << report;
+        const std::string section = forward ? "\nNotas:\n" : "\nAvisos:\n";
+        EXPECT_NE(report.find(section + "  - " + htemp + ": una ejecución anterior se detuvo"), std::string::npos)
+            << report;
+        EXPECT_EQ(report.find("\n  " + htemp + ": "), std::string::npos) << report;
+        EXPECT_EQ(problemsOf(result).any(), !forward);
     }
 }
 

@@ -241,11 +241,11 @@ TEST(GoldenOutput, CodesThatBecomeOneAreReported) {
                   (std::vector<std::vector<std::string>>{{"??C", "??C"}, {"??C1", "??C"}}));
         EXPECT_EQ(f.rows("ASIGT", {"CASIG"}), (std::vector<std::vector<std::string>>{{"??C"}, {"??C"}}));
         // The report names the file, the line and the code as the tables hold it.
-        auto noted = [&](const char* table, std::string_view reason) -> const DropGroup* {
+        auto noted = [&](const char* table, const msg::Problem& reason) -> const DropGroup* {
             for (const TableReport& r : f.reports)
                 if (r.table == table)
                     for (const DropGroup& g : r.drops)
-                        if (g.reason == reason) return &g;
+                        if (g.reason == reason.text) return &g;
             return nullptr;
         };
         const DropGroup* merged = noted("ASIGNOMT", msg::drop::kSubjectCodeMerged);

@@ -59,8 +59,12 @@ TEST(OddText, IsSaidWithItsCountAndFirstLine) {
         const TableReport report = f.step(c.step);
         for (const auto& w : c.warnings) {
             bool found = false;
-            for (const auto& given : report.warnings) found = found || given.find(w) != std::string::npos;
-            EXPECT_TRUE(found) << w << "\n" << testing::PrintToString(report.warnings);
+            std::string all;
+            for (const auto& given : report.warnings) {
+                found = found || given.text.find(w) != std::string::npos;
+                all += given.text + "\n";
+            }
+            EXPECT_TRUE(found) << w << "\n" << all;
         }
         std::vector<std::int64_t> dropped;
         for (const auto& d : report.drops) dropped.insert(dropped.end(), d.numbers.begin(), d.numbers.end());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/messages.h"
 #include "export/short_code.h"
 #include "export/step_support.h"
 #include "export/steps.h"
@@ -94,8 +95,15 @@ TEST(ExportarAsignaturas, FieldsOfSubjectsAndActivities) {
                                {line({{2, "GUA"}, {6, "Guardia de patio"}, {66, "GUA"}}), "", "",
                                 line({{2, "gua"}, {6, "Otra"}}), line({{2, "LCLI"}, {6, "Choca con nada"}})}));
 
-    f.step(ExportarAsignaturas);
+    const TableReport report = f.step(ExportarAsignaturas);
 
+    // The repeated activity names the line that keeps the code, with both names.
+    ASSERT_EQ(report.drops.size(), 2u);  // the blank subject line has no code
+    EXPECT_EQ(report.drops[1].reason, msg::drop::kActivityRepeated.text);
+    EXPECT_EQ(report.drops[1].value(0), "actividad \"\" repetida: se queda la de la línea 3");
+    EXPECT_EQ(report.drops[1].value(1),
+              "actividad \"gua\" (Otra) repetida: se queda la de la línea 2 (Guardia de patio)");
+    EXPECT_TRUE(report.warnings.empty());
     const std::vector<std::vector<std::string>> expected = {
         {"LCLID1", "LCyL", "Lengua Castellana y Literatura", "", "LCL       EXTRA", "ID1"},
         {"MUS", "M", "Música", "", "MUS", ""},
@@ -136,7 +144,9 @@ TEST(ExportarAsignaturas, MissingSubjectsFileLeavesTheOldTable) {
 TEST(ExportarAsignaturas, OnlyFramingLinesGiveAnEmptyTableWithAllFields) {
     test::RunFixture f;
     f.writeTuxa("TUXA_ASIGNAT.TXT", test::tuxaFile("TUXA_ASIGNAT.TXT", {}));  // found without regard to case
-    f.step(ExportarAsignaturas);
+    const TableReport report = f.step(ExportarAsignaturas);
+    // The activities file is optional, but a missing one is told, whatever the status.
+    EXPECT_EQ(report.warnings, std::vector<msg::Warning>{msg::warn::noActivitiesFile("TUXA_ACTIVIDADES.TXT")});
     EXPECT_TRUE(f.rows("ASIGNOMT", {"COD", "CODLARGO", "NOMBRE", "ESTAREA", "CODTAREA", "CODTUXA", "CODIDITUXA"}).empty());
     EXPECT_EQ(f.fieldNames("ASIGNOMT"), "COD:C:10|CODLARGO:C:10|NOMBRE:C:80|ESTAREA:L:1|CODTAREA:C:10|CODTUXA:C:20|CODIDITUXA:C:10");
     EXPECT_EQ(f.estado, 0);

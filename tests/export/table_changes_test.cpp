@@ -109,8 +109,8 @@ TEST(TableChanges, AnOldTableStoredOtherwiseIsComparedByValueAndADamagedOneOnlyW
         const TableReport report = f.step(ExportarAulas);
         ASSERT_EQ(report.written, 2);
         ASSERT_EQ(report.warnings.size(), 1u);
-        EXPECT_TRUE(report.warnings[0].starts_with("no se ha podido comparar AULAT con la tabla que había: "))
-            << report.warnings[0];
+        EXPECT_TRUE(report.warnings[0].text.starts_with("no se ha podido comparar AULAT con la tabla que había: "))
+            << report.warnings[0].text;
         EXPECT_FALSE(report.changes) << "nothing to compare with";
     }
 }

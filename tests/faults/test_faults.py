@@ -744,7 +744,8 @@ def ini_status(path):
 class KilledExports(Fixture):
     """Exports killed at any moment, many of them while the tables take their names: right
     after the kill the set is all old or all new, or Horalina is told 0; once the next run
-    of ours holds the folder, the set is all old or all new."""
+    of ours holds the folder, the set is all old or all new, and the folder's report is the
+    report of the run whose tables are there: it takes its name in the same commit."""
 
     def trials(self, how, count, rng):
         outcomes = {"old": 0, "new": 0, "mixed": 0, "mid-commit": 0}
@@ -753,7 +754,8 @@ class KilledExports(Fixture):
             with open(self.ini, "wb") as f:
                 f.write(b"[Transformadores]\r\nTransformado=1\r\n")  # an earlier run's outcome
             p = subprocess.Popen(command("exportar", self.big, "--htemp", self.htemp, "--quiet", "--ini", self.ini),
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                 preexec_fn=None if PREFIX else default_signals)
             # Half over the whole run, half around its end, where the commit is.
             end = self.duration
             time.sleep(rng.uniform(0, end * 1.2) if trial % 2 else max(0.0, rng.gauss(end, end * 0.05)))
@@ -765,11 +767,15 @@ class KilledExports(Fixture):
             if found == "mixed":
                 outcomes["mixed"] += 1
                 self.assertEqual(ini_status(self.ini), "0", f"trial {trial}: a mixed set beside a status other than 0")
+            if found != "mixed":  # the commit was whole or not begun: the report goes with the tables
+                self.assertEqual(self.which_report(), found, f"trial {trial}: {found} tables, another report")
             # Any run of ours that takes the lock puts the set right; an import holds it shared.
-            run("importar", self.tuxa, "--htemp", self.htemp, "--quiet")
+            # Its own report goes elsewhere, so that the folder's is still the one the commit left.
+            run("importar", self.tuxa, "--htemp", self.htemp, "--quiet", "--informe", self.elsewhere)
             self.assertFalse(os.path.exists(os.path.join(self.htemp, JOURNAL)), f"trial {trial}")
             after = self.which_set()
             self.assertNotEqual(after, "mixed", f"trial {trial}: still mixed after the next run")
+            self.assertEqual(self.which_report(), after, f"trial {trial}: {after} tables, another report")
             outcomes[after] += 1
             for table in TABLES:
                 list(DBF(os.path.join(self.htemp, table + ".DBF"), encoding="cp1252"))
@@ -787,10 +793,23 @@ class KilledExports(Fixture):
             return "new"
         return "mixed"
 
+    def which_report(self):
+        """The folder's report: the old set's, the killed export's own, or another."""
+        report = read_bytes(os.path.join(self.htemp, REPORT))
+        if report == self.old_report:
+            return "old"
+        lines = report.decode("utf-8-sig").split("\r\n")
+        folder = next((l[len("Carpeta de TUXA: "):] for l in lines if l.startswith("Carpeta de TUXA: ")), "")
+        # Under Wine the folder is a Windows path ("Z:\\tmp\\...\\big"): its last two names tell it.
+        tail = "/".join(self.big.split("/")[-2:])
+        if "Ejecución: exportar (de TUXA a Horalina)" in lines and folder.replace("\\", "/").endswith(tail):
+            return "new"
+        return "another"
+
     def test_killed_at_random_moments(self):
         count = (100 if PREFIX else 300) if LONG else 6
         rng = random.Random(2024)
-        kinds = [signal.SIGKILL] if PREFIX else [signal.SIGKILL, signal.SIGTERM]
+        kinds = [signal.SIGKILL] if PREFIX else [signal.SIGKILL, signal.SIGTERM, signal.SIGINT]
         for how in kinds:
             with self.subTest(signal=how):
                 outcomes = self.trials(how, count, rng)
@@ -847,6 +866,8 @@ class KilledExports(Fixture):
         subprocess.run([sys.executable, os.path.join(ROOT, "bench", "generate_district.py"), "--schools", "40",
                         self.big], check=True)
         self.old = snapshot(self.htemp)
+        self.old_report = read_bytes(os.path.join(self.htemp, REPORT))
+        self.elsewhere = os.path.join(self.work, "informe-de-otra-ejecucion.txt")
         fresh = os.path.join(self.work, "fresh")
         self.assertEqual(run("exportar", self.big, "--htemp", fresh, "--quiet").returncode, 0)
         self.new = snapshot(fresh)

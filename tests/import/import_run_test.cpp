@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "base/control_characters.h"
 #include "base/messages.h"
 #include "import/import_run.h"
 #include "import/timetable_file.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/locked_file.h"
+#include "run/run_report.h"
 #include "store/table.h"
 #include "support/table_page.h"
 #include "support/tuxa_builder.h"
@@ -108,6 +110,40 @@ TEST(Importar, WorkedExampleAndTheFallbacks) {
     EXPECT_EQ(f.reports[0].written, 6);
 }
 
+// A value with a control character would split its line or shift its
+// columns: each becomes a space, the trailer's count still holds, and the
+// entry is told with the value as it was, shown escaped in the report.
+TEST(Importar, ControlCharactersInSolutionValuesBecomeSpaces) {
+    ImportFixture f;
+    f.soluc({
+        {"3", "2", "0", "P1", "1ESOA", "T01", "MAT1", "A\r\nB"},
+        {"3", "2", "0", "P\x1B[1m", "1ESOA", "T01", "MAT1", "B1"},
+        {"3", "2", "0", std::string("P\0" "2", 3), "1ESOA", "T01", "MAT1", "B1"},
+        {"3", "2", "0", "P3", "1ESOA", "T01", "MAT1", "B1"},
+    });
+    ASSERT_EQ(f.importar(), RunOutcome::Completed);
+    const std::vector<std::string> lines = f.timetable();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_TRUE(lines.back().ends_with("4")) << lines.back();
+    for (const std::string& l : lines)
+        for (const char c : l) EXPECT_FALSE(isControl(c)) << l;
+    EXPECT_EQ(lines[1], "10207XP1  1ESOA     LEC MAT                 A  B      ");
+    EXPECT_EQ(lines[2].substr(0, 10), "10207XP [1");
+
+    // The room "A\r\nB" is in no table either: that is told apart.
+    const std::vector<DropGroup>& drops = f.reports.front().drops;
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_EQ(drops[0].reason, msg::drop::kRoomNotInAulat.text);
+    EXPECT_EQ(drops[1].reason, msg::drop::kControlInSolution.text);
+    EXPECT_EQ(drops[1].numbers, (std::vector<std::int64_t>{1, 2, 3}));
+    RunResult result;
+    result.reports = f.reports;
+    const std::string report = formatRunReport({}, result);
+    for (const std::string shown : {"aula \"A\\r\\nB\" (SOLUC, registro 1)", "profesor \"P\\x1B[1m\" (SOLUC, registro 2)",
+                                    "profesor \"P\\02\" (SOLUC, registro 3)"})
+        EXPECT_NE(report.find(shown + "\n"), std::string::npos) << shown << "\n" << report;
+}
+
 TEST(Importar, EmptySolutionGivesTwoLines) {
     ImportFixture f;
     f.soluc({{"0", "1", "0", "P1", "1ESOA", "T01", "MAT1", "B1"}});
@@ -193,7 +229,7 @@ TEST(Importar, CentreCodeFromTheFirstTitleLine) {
         f.writeTuxa("tuxa_asignat.txt", c.subjects);
         f.importar();
         EXPECT_EQ(f.timetable().front().substr(51, 8), c.centre);
-        EXPECT_EQ(f.reports.front().warnings, std::vector<std::string>{std::string(msg::warn::kEmptySolution)});
+        EXPECT_EQ(f.reports.front().warnings, std::vector<msg::Warning>{msg::warn::emptySolution()});
     }
 }
 THT_RESTRICT_FALSE_POSITIVE_END

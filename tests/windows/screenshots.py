@@ -78,7 +78,6 @@ def dialogs(start, output):
 def main(build, start, output):
     test_window.BUILD = os.path.abspath(build)
     os.makedirs(test_window.INSTALL, exist_ok=True)
-    import shutil
     shutil.copy(os.path.join(test_window.BUILD, "src", "transhoralotuxa.exe"), test_window.INSTALL)
     test_window.restart_server(persistent=False)
     test_window.virtual_desktop(True)

@@ -211,9 +211,17 @@ class Window:
             restart_server()
 
 
-# What the example school's planted problems make the window say.
-EXAMPLE_PROBLEMS = ("Datos con problemas: 6 líneas o registros y 0 avisos.\n"
-                    f"Los detalles están en el informe C:\\HTEMP\\{REPORT}.\n\n¿Desea abrir el informe ahora?")
+# What the example school's planted problems make the window say: the count of
+# each kind, then the first three problems, one a line, as people know them.
+EXAMPLE_PROBLEMS = ("Datos perdidos o cambiados: 6\nAvisos: 0\nNotas: 0\n\nLos primeros problemas:\n"
+                    "• Código de profesor repetido: tuxa_prof.txt, línea 27: profesor \"garc\" (Garcés Lorente, "
+                    "Nieves) repetido: se queda el de la línea 2 (García Ruiz, María de los Ángeles)\n"
+                    "• Asignatura que no está en ASIGNOMT: tuxa_asignatgrupo.txt, línea 34: asignatura \"lengua\", "
+                    "identificador \"10001\", grupo \"1ESOB\" (1º ESO B)\n"
+                    "• Asignatura que no está en ASIGNOMT: tuxa_asignatgrupo.txt, línea 83: asignatura \"ROBOTICA\", "
+                    "identificador \"10099\", grupo \"3ESOA\" (3º ESO A)\n\n"
+                    f"Los detalles, y qué hacer con cada uno, están en el informe C:\\HTEMP\\{REPORT}.\n\n"
+                    "¿Desea abrir el informe ahora?")
 
 
 def clean_school(folder):
@@ -380,10 +388,14 @@ class WindowTest(unittest.TestCase):
         self.assertIn(REPORT, title)
         lines = text.split("\n")
         self.assertEqual(lines[0], "INFORME DE TRANSHORALOTUXA", "the byte-order mark is not shown")
-        for planted in ("    tuxa_prof.txt, línea 27: profesor \"garc\"",
-                        "    tuxa_asignatgrupo.txt, línea 83: asignatura \"ROBOTICA\", identificador \"10099\"",
-                        "    tuxa_asignatgrupo.txt, línea 100 (ASIGT, registro 97): grupo \"3ESOC\""):
+        for planted in ("    - tuxa_prof.txt, línea 27: profesor \"garc\" (Garcés Lorente, Nieves) repetido: "
+                        "se queda el de la línea 2 (García Ruiz, María de los Ángeles)",
+                        "    - tuxa_asignatgrupo.txt, línea 83: asignatura \"ROBOTICA\", identificador \"10099\", "
+                        "grupo \"3ESOA\" (3º ESO A)",
+                        "    - tuxa_asignatgrupo.txt, línea 100 (ASIGT, registro 97): grupo \"3ESOC\", "
+                        "asignatura \"MUSICA\" (Música), identificador \"10014\""):
             self.assertIn(planted, lines)
+        self.assertIn(f"Carpeta de TUXA: {windows_path(self.school)}", lines)
         self.assertTrue(w.gone(), "command-line mode closes the window after the run")
         self.assertEqual(self.ini(), "[Transformadores]\r\nTransformado=1\r\n")
         linux_htemp, _ = self.linux_run("exportar")
@@ -402,6 +414,46 @@ class WindowTest(unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(HTEMP, REPORT)), "the report is written all the same")
         self.assertEqual(w.drive("windows", NOTEPAD).stdout.strip(), "0")
 
+    def test_notes_only_close_as_ever_and_a_nul_is_told(self):
+        """Notes are information only: a run with nothing else closes after Proceso finalizado.
+        A NUL in a file is a warning: the box gives the counts and the warning itself."""
+        clean_school(self.school)
+        # A commit that a killed run left going forward: the run finishes it, and notes it.
+        os.makedirs(HTEMP, exist_ok=True)
+        for name, content in (("OTRO.TXT", b"old"), (".tht-00000001.tmp", b"new"),
+                              (".transhoralotuxa.journal", b"transhoralotuxa commit\nforward\n"
+                                                           b".tht-00000001.tmp\tOTRO.TXT\t\n")):
+            with open(os.path.join(HTEMP, name), "wb") as f:
+                f.write(content)
+        w = self.start("exportar", "C:\\HTEMP")
+        self.choose_school(w)
+        w.click("BExportar")
+        self.assertEqual(w.boxes_until_finished(), [(False, FINISHED)])
+        self.assertTrue(w.gone(), "only a note: the window closes after Proceso finalizado")
+        self.assertTrue(w.no_box(0.5, PROBLEMS))
+        with open(os.path.join(HTEMP, REPORT), "rb") as f:
+            report = f.read().decode("utf-8-sig")
+        self.assertIn("\r\nNotas:\r\n  - C:\\HTEMP: una ejecución anterior se detuvo", report)
+        self.assertIn("En total: 0 datos perdidos o cambiados, 0 avisos y 1 nota.", report)
+
+        rooms = os.path.join(self.school, "tuxa_aulas.txt")
+        with open(rooms, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        lines[1] = lines[1].replace(b"Aula 1.01", b"Aula\x001.01")
+        with open(rooms, "wb") as f:
+            f.write(b"\r\n".join(lines))
+        w = self.start("exportar", "C:\\HTEMP")
+        self.choose_school(w)
+        w.click("BExportar")
+        self.assertEqual(w.boxes_until_finished(), [(False, FINISHED)])
+        # The first run left tables to replace: the box offers the undo, and Cerrar leaves it.
+        icon, text, _ = w.problems_with_buttons("Cerrar")
+        self.assertTrue(icon)
+        self.assertTrue(text.startswith("Datos perdidos o cambiados: 0\nAvisos: 1\nNotas: 0\n\nEl problema:\n"
+                                        f"• AULAT: el archivo {windows_path(rooms)} tiene 1 carácter nulo en la "
+                                        "línea 2: se ha leído como espacio\n"), text)
+        self.assertTrue(w.gone())
+
     def test_importar_writes_the_timetable_and_closes_itself(self):
         cli = os.path.join(INSTALL, "transhoralotuxa-cli.exe")
         wine(cli, "exportar", self.school, "--quiet")
@@ -414,7 +466,9 @@ class WindowTest(unittest.TestCase):
         w.click("BImportar")
         self.assertEqual(w.boxes_until_finished(), [(False, FINISHED)])
         icon, text = w.problems("no")
-        self.assertTrue(text.startswith("Datos con problemas: 7 líneas o registros y 0 avisos.\n"), text)
+        self.assertTrue(text.startswith("Datos perdidos o cambiados: 7\nAvisos: 0\nNotas: 0\n\nLos primeros problemas:\n"
+                                        "• Tarea que no está en ASIGNOMT: lunes, 08:00–09:00 — profesor \"CAST\" "
+                                        "(Castaño Ortiz, María Jesús), grupo \"1ESOA\" (1º ESO A)"), text)
         self.assertTrue(w.gone())
         self.assertEqual(self.ini(), "[Horalina]\r\nCurso=2024\r\n[Transformadores]\r\nTransformado=1\r\n")
         linux_htemp, linux_tuxa = self.linux_run("exportar")
@@ -440,7 +494,7 @@ class WindowTest(unittest.TestCase):
         self.assertNotEqual(horalina_tables(), first, "the export replaced the tables")
         icon, text, buttons = w.problems_with_buttons("Deshacer la exportación")
         self.assertTrue(icon)
-        self.assertNotIn(" y 0 avisos", text, "the big change is a warning")
+        self.assertNotIn("\nAvisos: 0\n", text, "the big change is a warning")
         self.assertIn("puede deshacer la exportación", text)
         self.assertEqual(buttons, ["Abrir el informe", "Deshacer la exportación", "Cerrar"])
         icon, text = w.box()
