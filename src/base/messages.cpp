@@ -193,23 +193,6 @@ std::string loneCarriageReturns(const std::string& file, std::int64_t count, std
            countedFrom(count, "retorno de carro suelto", "retornos de carro sueltos", firstLine) +
            ", sin salto de línea detrás: cada uno une dos líneas en una";
 }
-std::string readAsUtf8(const std::string& file, const std::string& codePage) {
-    return "el archivo " + file + " está guardado en UTF-8 y se ha leído como UTF-8, no con la página de códigos " +
-           codePage;
-}
-std::string unstorableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
-                                 const std::string& codePage) {
-    return "el archivo " + file + " tiene " + countedFrom(count, "carácter", "caracteres", firstLine) +
-           std::string(agreeing(count, " que no cabe", " que no caben")) + " en la página de códigos " + codePage +
-           " de las tablas: " + std::string(agreeing(count, "se ha escrito", "se han escrito")) + " como \"?\"";
-}
-std::string unreadableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
-                                 const std::string& codePage) {
-    return "el archivo " + file + " tiene " + countedFrom(count, "carácter", "caracteres", firstLine) +
-           std::string(agreeing(count, " que no se puede leer", " que no se pueden leer")) +
-           " con la página de códigos " + codePage + "; " +
-           std::string(agreeing(count, "se ha escrito", "se han escrito")) + " como \"?\"";
-}
 std::string valueWiderThanColumn(const std::string& field, std::size_t width, std::int64_t count,
                                  std::int64_t firstRecord, const std::string& value) {
     if (count == 1)
@@ -221,7 +204,33 @@ std::string valueWiderThanColumn(const std::string& field, std::size_t width, st
 }
 }  // namespace warn
 
+namespace note {
+std::string readAsUtf8(const std::string& file, const std::string& codePage) {
+    return "el archivo " + file + " está guardado en UTF-8 y se ha leído como UTF-8, no con la página de códigos " +
+           codePage;
+}
+std::string mixedLines(const std::string& file, const std::string& codePage, std::int64_t pageLines,
+                       std::int64_t firstPageLine) {
+    return "el archivo " + file + " mezcla líneas guardadas en UTF-8 y en " + codePage +
+           ": cada línea se ha leído como está guardada; en " + codePage + ", " +
+           (pageLines == 1 ? "la línea " + decimalText(firstPageLine)
+                           : counted(pageLines, "línea", "líneas") + " (la primera, la " + decimalText(firstPageLine) +
+                                 ")");
+}
+std::string readAsUtf16(const std::string& file, const std::string& form) {
+    return "el archivo " + file + " está guardado en " + form + " y se ha leído como " + form;
+}
+std::string crLineEnds(const std::string& file) {
+    return "las líneas del archivo " + file +
+           " terminan en un retorno de carro sin salto de línea (como en los Mac antiguos): se ha leído cada una "
+           "como una línea";
+}
+}  // namespace note
+
 namespace summary {
+std::string changedLines(std::int64_t count, std::string_view reason) {
+    return counted(count, "línea con un valor cambiado", "líneas con valores cambiados") + ": " + std::string(reason);
+}
 std::string writtenOfRead(std::int64_t written, std::int64_t read) {
     return counted(written, "escrito", "escritos") + " de " + counted(read, "leído", "leídos");
 }
@@ -350,6 +359,23 @@ std::string courseValue(const std::string& subject, const std::string& group, co
 }
 std::string slotValue(const std::string& day, const std::string& hour, const std::string& frame) {
     return "DIA " + day + ", HORA " + hour + ", MARCO " + frame;
+}
+std::string characterLost(const std::string& around, const std::string& character, std::uint32_t code) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
+    const std::string what = character.empty() ? std::string("del carácter de control ") + hex
+                                               : "de \"" + character + "\" (" + hex + ")";
+    return "\"" + around + "\": \"?\" en lugar " + what;
+}
+std::string bytesUnreadable(const std::string& around, const std::vector<unsigned>& bytes, const std::string& codePage) {
+    std::string shown;
+    for (const unsigned b : bytes) shown += (shown.empty() ? "" : " ") + hexByte(b);
+    const auto n = static_cast<std::int64_t>(bytes.size());
+    return "\"" + around + "\": \"?\" en lugar " + std::string(agreeing(n, "del byte ", "de los bytes ")) + shown +
+           std::string(agreeing(n, ", que no es", ", que no son")) + " ningún carácter en " + codePage;
+}
+std::string characterUnreadable(const std::string& around, const std::string& codePage) {
+    return "\"" + around + "\": \"?\" en lugar de un carácter que no se puede leer en " + codePage;
 }
 std::string notWritten(const std::string& file, const std::string& cause) {
     return "no se ha podido escribir el informe " + file + ": " + cause;

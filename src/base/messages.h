@@ -136,6 +136,11 @@ inline constexpr std::string_view kDayZero = "DIA 0: sin línea";
 inline constexpr std::string_view kSlotNotInDiashorast = "tramo que no está en DIASHORAST";
 inline constexpr std::string_view kTaskNotInAsignomt = "tarea que no está en ASIGNOMT: LEC";
 inline constexpr std::string_view kRoomNotInAulat = "aula que no está en AULAT";
+// A line carried with a character made "?": bytes that its page does not read
+// as any character, or a character the tables' page lacks.
+inline constexpr std::string_view kUnreadableCharacter = "texto que no se puede leer: se ha escrito «?» en su lugar";
+inline constexpr std::string_view kLostCharacter =
+    "carácter que windows-1252, la página de códigos de las tablas, no admite: se ha escrito «?» en su lugar";
 }  // namespace drop
 
 // ---- what looked odd, although the run went on -------------------------------
@@ -155,14 +160,19 @@ std::string textEndedAtNul(const std::string& file, std::int64_t count, std::int
                            std::int64_t linesNotRead);
 std::string nulsReadAsSpaces(const std::string& file, std::int64_t count, std::int64_t firstLine);
 std::string loneCarriageReturns(const std::string& file, std::int64_t count, std::int64_t firstLine);
-std::string readAsUtf8(const std::string& file, const std::string& codePage);
-std::string unstorableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
-                                 const std::string& codePage);
-std::string unreadableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
-                                 const std::string& codePage);
 std::string valueWiderThanColumn(const std::string& field, std::size_t width, std::int64_t count,
                                  std::int64_t firstRecord, const std::string& value);
 }  // namespace warn
+
+// ---- information only: how a file was read ------------------------------------
+namespace note {
+std::string readAsUtf8(const std::string& file, const std::string& codePage);
+// Lines in UTF-8 and lines in the page, each read as it is: the count and the first of the page's.
+std::string mixedLines(const std::string& file, const std::string& codePage, std::int64_t pageLines,
+                       std::int64_t firstPageLine);
+std::string readAsUtf16(const std::string& file, const std::string& form);  // form: "UTF-16LE", "UTF-16BE"
+std::string crLineEnds(const std::string& file);
+}  // namespace note
 
 // ---- the command line's summary and usage ------------------------------------
 namespace summary {
@@ -171,6 +181,8 @@ inline constexpr std::string_view kNoInputFile = "sin archivo de entrada, no se 
 std::string writtenOfRead(std::int64_t written, std::int64_t read);
 // Also the run report's: "2 líneas descartadas: reason" / "1 registro: reason".
 std::string dropped(std::int64_t count, bool records, std::string_view reason);
+// "1 línea con un valor cambiado: reason": lines carried with a character lost.
+std::string changedLines(std::int64_t count, std::string_view reason);
 // What the numbers that follow count: "línea", "registros".
 std::string_view numbersLabel(std::int64_t count, bool records);
 inline constexpr std::string_view kWarning = "aviso";
@@ -307,6 +319,12 @@ inline constexpr std::string_view kName = "nombre";
 std::string subjectValue(const std::string& subject, const std::string& identifier);
 std::string courseValue(const std::string& subject, const std::string& group, const std::string& identifier);
 std::string slotValue(const std::string& day, const std::string& hour, const std::string& frame);
+// A character made "?", with the text around it as it reached the tables:
+// the character and its code (no character for a control character), the
+// bytes that no character of `codePage` is, or neither where they are not known.
+std::string characterLost(const std::string& around, const std::string& character, std::uint32_t code);
+std::string bytesUnreadable(const std::string& around, const std::vector<unsigned>& bytes, const std::string& codePage);
+std::string characterUnreadable(const std::string& around, const std::string& codePage);
 std::string notWritten(const std::string& file, const std::string& cause);
 // The window, after a completed run with something to tell.
 std::string problems(std::int64_t dropped, std::int64_t warnings, const std::string& file);

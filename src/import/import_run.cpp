@@ -18,6 +18,7 @@
 #include "platform/code_pages.h"
 #include "platform/files.h"
 #include "charset/unicode.h"
+#include "text/reading_notes.h"
 #include "text/record.h"
 #include "text/trim.h"
 #include "text/tuxa_files.h"
@@ -28,20 +29,28 @@ namespace {
 
 using namespace horalina;
 
-// Columns 52-59 of the first title line of `lines`, among the first `count`.
-std::optional<std::u32string> titleCentre(const TextLines& lines, std::size_t count) {
-    std::u32string line;
-    for (std::size_t i = 0; i < count; ++i) {
-        lines.line(i, line);
-        if (!line.empty() && line[0] == U'0') return std::u32string(rawSlice(line, 52, 8));
-    }
+// The index of the first title line of `lines`, among the first `count`.
+std::optional<std::size_t> titleIndex(const TextLines& lines, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (const std::string_view line = lines.line(i); !line.empty() && line[0] == '0') return i;
     return std::nullopt;
+}
+
+// Columns 52-59 of title line i, with the characters of that line that
+// became "?" on their way into the tables' page told in the report.
+std::string centreOf(const TextLines& lines, std::size_t i, TableReport& report) {
+    const auto number = static_cast<std::int64_t>(i) + 1;
+    for (const CharacterLost& lost : lines.notes().characters.lost)
+        if (lost.line == number)
+            report.changedLine(lost.unreadable ? msg::drop::kUnreadableCharacter : msg::drop::kLostCharacter, number,
+                               lost.value, tuxa::asignaturas.fileName);
+    return std::string(rawSlice(lines.line(i), 52, 8));
 }
 
 // Columns 52-59 of the subjects file's first title line, exactly as they
 // stand. The title is the file's first line: its beginning is read, and the
 // whole file, which may be millions of lines, only when no title is there.
-std::u32string centreCode(const RunContext& ctx) {
+std::string centreCode(const RunContext& ctx, TableReport& report) {
     const std::filesystem::path path = ctx.tuxaPath(tuxa::asignaturas.fileName);
     std::string beginning(1 << 16, '\0');
     bool whole = false;
@@ -53,13 +62,14 @@ std::u32string centreCode(const RunContext& ctx) {
         beginning.resize(got);
         whole = got >= file.size();
     }
-    const TextLines lines = TextLines::fromBytes(std::move(beginning), *ctx.codePage);
+    const TextLines lines = TextLines::fromBytes(beginning, *ctx.codePage, ctx.guessUtf8);
     // The last line of a beginning may go on after it.
     const std::size_t complete = whole || lines.size() == 0 ? lines.size() : lines.size() - 1;
-    if (auto centre = titleCentre(lines, complete)) return *centre;
+    if (const auto title = titleIndex(lines, complete)) return centreOf(lines, *title, report);
     if (whole) return {};
-    const TextLines all = TextLines::load(path, *ctx.codePage);
-    return titleCentre(all, all.size()).value_or(std::u32string());
+    const TextLines all = TextLines::load(path, *ctx.codePage, ctx.guessUtf8);
+    if (const auto title = titleIndex(all, all.size())) return centreOf(all, *title, report);
+    return {};
 }
 
 // The day's letter for its number; any other text is written as it is.
@@ -311,7 +321,7 @@ RunResult importar(const RunContext& ctx) {
                 report.warnings.push_back(msg::warn::timetableNotKept(e.what()));
             }
         }
-        const std::u32string centre = centreCode(ctx);
+        const std::string centre = centreCode(ctx, report);
         TimetableFile timetable(ctx.dirTxt, *ctx.codePage);
         timetable.add(titleLine(centre, ctx.clock()));
         ImportTables tables(ctx.htemp);

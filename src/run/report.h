@@ -15,6 +15,7 @@ namespace tht {
 struct DropGroup {
     std::string reason;
     bool records = false;               // numbers are records of a table, not lines of a file
+    bool changed = false;               // the lines were carried, with a value changed, not dropped
     std::string source;                 // the file or table the numbers count in; empty: the report's table
     std::int64_t count = 0;
     std::vector<std::int64_t> numbers;  // every one, in the order met
@@ -26,6 +27,9 @@ struct DropGroup {
     // the order of `numbers`. Empty: the records came from no line.
     std::string lineFile;
     std::vector<std::int64_t> lines;
+
+    // "2 líneas descartadas: reason", as the summary and the report head the group.
+    std::string heading() const;
 
     std::string_view value(std::size_t i) const {
         const std::size_t begin = i == 0 ? 0 : valueEnds[i - 1];
@@ -52,6 +56,9 @@ struct TableReport {
     // be cut short, text lost after a NUL, characters the code page could not
     // read, values wider than their column. Spanish, naming file and line.
     std::vector<std::string> warnings{};
+    // Information only, not a problem: how a file was read (as UTF-8, in
+    // UTF-16, its lines ended by CRs). Spanish, naming the file.
+    std::vector<std::string> notes{};
     // What the new table changed against the one it replaced; nothing when
     // the step replaced no table.
     std::optional<TableChanges> changes{};
@@ -59,6 +66,10 @@ struct TableReport {
     // A line of the file `source` that yielded nothing, with the value that decided it.
     void drop(std::string_view reason, std::int64_t line, std::string_view value, std::string_view source) {
         note(reason, line, false, value, source);
+    }
+    // A line of the file `source` carried with a value changed, the value naming what changed.
+    void changedLine(std::string_view reason, std::int64_t line, std::string_view value, std::string_view source) {
+        note(reason, line, false, value, source).changed = true;
     }
     // A record (of `source`, else of this report's table) that yielded nothing or took a fallback.
     void noteRecord(std::string_view reason, std::int64_t record, std::string_view value,

@@ -48,7 +48,7 @@ void tableBlock(std::string& out, const TableReport& r) {
     }
     out += msg::summary::writtenOfRead(r.written, r.linesRead) + "\n";
     for (const DropGroup& g : r.drops) {
-        out += "  " + msg::summary::dropped(g.count, g.records, g.reason) + "\n";
+        out += "  " + g.heading() + "\n";
         const std::string_view source = g.source.empty() ? std::string_view(r.table) : std::string_view(g.source);
         for (std::size_t i = 0; i < g.numbers.size(); ++i) {
             // A record is found by the line it was made from: the line is what the secretary can correct.

@@ -16,7 +16,6 @@ namespace tht {
 bool isDataLine(std::string_view line, std::u32string_view tag);
 
 // Columns column .. column + width - 1, cut at the end of the line, untrimmed.
-std::u32string_view rawSlice(std::u32string_view line, std::size_t column, std::size_t width);
 inline std::string_view rawSlice(std::string_view line, std::size_t column, std::size_t width) {
     if (column == 0 || column > line.size()) return {};
     return line.substr(column - 1, width);
