@@ -211,11 +211,11 @@ std::string readAsUtf8(const std::string& file, const std::string& codePage) {
 }
 std::string mixedLines(const std::string& file, const std::string& codePage, std::int64_t pageLines,
                        std::int64_t firstPageLine) {
-    return "el archivo " + file + " mezcla líneas guardadas en UTF-8 y en " + codePage +
-           ": cada línea se ha leído como está guardada; en " + codePage + ", " +
-           (pageLines == 1 ? "la línea " + decimalText(firstPageLine)
-                           : counted(pageLines, "línea", "líneas") + " (la primera, la " + decimalText(firstPageLine) +
-                                 ")");
+    std::string text = "el archivo " + file + " mezcla líneas guardadas en UTF-8 y en " + codePage +
+                       ": cada línea se ha leído como está guardada; en " + codePage + ", ";
+    if (pageLines == 1) return text.append("la línea ").append(decimalText(firstPageLine));
+    return text.append(counted(pageLines, "línea", "líneas")).append(" (la primera, la ")
+        .append(decimalText(firstPageLine)).append(")");
 }
 std::string readAsUtf16(const std::string& file, const std::string& form) {
     return "el archivo " + file + " está guardado en " + form + " y se ha leído como " + form;
@@ -229,7 +229,7 @@ std::string crLineEnds(const std::string& file) {
 
 namespace summary {
 std::string changedLines(std::int64_t count, std::string_view reason) {
-    return counted(count, "línea con un valor cambiado", "líneas con valores cambiados") + ": " + std::string(reason);
+    return counted(count, "valor cambiado", "valores cambiados") + ": " + std::string(reason);
 }
 std::string writtenOfRead(std::int64_t written, std::int64_t read) {
     return counted(written, "escrito", "escritos") + " de " + counted(read, "leído", "leídos");
@@ -369,7 +369,10 @@ std::string characterLost(const std::string& around, const std::string& characte
 }
 std::string bytesUnreadable(const std::string& around, const std::vector<unsigned>& bytes, const std::string& codePage) {
     std::string shown;
-    for (const unsigned b : bytes) shown += (shown.empty() ? "" : " ") + hexByte(b);
+    for (const unsigned b : bytes) {
+        if (!shown.empty()) shown += ' ';
+        shown += hexByte(b);
+    }
     const auto n = static_cast<std::int64_t>(bytes.size());
     return "\"" + around + "\": \"?\" en lugar " + std::string(agreeing(n, "del byte ", "de los bytes ")) + shown +
            std::string(agreeing(n, ", que no es", ", que no son")) + " ningún carácter en " + codePage;

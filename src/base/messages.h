@@ -181,7 +181,7 @@ inline constexpr std::string_view kNoInputFile = "sin archivo de entrada, no se 
 std::string writtenOfRead(std::int64_t written, std::int64_t read);
 // Also the run report's: "2 líneas descartadas: reason" / "1 registro: reason".
 std::string dropped(std::int64_t count, bool records, std::string_view reason);
-// "1 línea con un valor cambiado: reason": lines carried with a character lost.
+// "2 valores cambiados: reason": lines carried with a value changed, each change counted.
 std::string changedLines(std::int64_t count, std::string_view reason);
 // What the numbers that follow count: "línea", "registros".
 std::string_view numbersLabel(std::int64_t count, bool records);

@@ -123,7 +123,7 @@ TEST(OddText, EachLostCharacterIsToldWithFileLineAndValue) {
         EXPECT_EQ(g.value(0), c.value);
         EXPECT_EQ(report.written, 2);
         EXPECT_EQ(f.rows("AULAT", {"NOMBRE"}).at(0).at(0).substr(0, 9), "Aula ?.01");
-        EXPECT_NE(formatSummary({report}).find("1 línea con un valor cambiado: " + std::string(c.reason) + " (línea 2)"),
+        EXPECT_NE(formatSummary({report}).find("1 valor cambiado: " + std::string(c.reason) + " (línea 2)"),
                   std::string::npos)
             << formatSummary({report});
     }

@@ -715,11 +715,10 @@ class WholeRuns(Fixture):
             ("NUL at line 10 of the sessions", nul_in_sessions, "exportar", {},
              ["aviso: ", "carácter nulo en la línea 10", "no se han leído 22 líneas"]),
             ("cp1252 files read as UTF-8", lambda: None, "exportar", {"TUXA_CODEPAGE": "UTF-8"},
-             ["líneas con valores cambiados: texto que no se puede leer"]),
+             ["valores cambiados: texto que no se puede leer"]),
             ("a byte a single-byte page leaves undefined", undefined_byte_in_rooms, "exportar",
              {"TUXA_CODEPAGE": "ISO-8859-7"},
-             ["AULAT: 12 escritos de 12 leídos\n  1 línea con un valor cambiado: texto que no se puede leer: "
-              "se ha escrito «?» en su lugar (línea 3)"]),
+             ["  1 valor cambiado: texto que no se puede leer: se ha escrito «?» en su lugar (línea 3)\n"]),
             ("a teacher code wider than its column", wide_teacher, "importar", {},
              ["aviso: ", "1 valor de PROF más ancho que su columna (4 caracteres) desplaza",
               '"PROFESOR1", en el registro 1']),
