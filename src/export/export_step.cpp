@@ -93,7 +93,7 @@ void noteReading(const ReadingNotes& notes, const std::string& file, const std::
         report.notes.push_back(msg::note::readAsUtf16(file, std::string(mark.name())));
     } else if (c.pageLines.count > 0 && (c.utf8Lines > 0 || notes.mark == ReadingNotes::Mark::Utf8)) {
         report.notes.push_back(msg::note::mixedLines(file, codePage.name(), c.pageLines.count, c.pageLines.firstLine));
-    } else if (c.utf8Lines > 0 || notes.mark == ReadingNotes::Mark::Utf8) {
+    } else if ((c.utf8Lines > 0 || notes.mark == ReadingNotes::Mark::Utf8) && !codePage.isUtf8()) {
         report.notes.push_back(msg::note::readAsUtf8(file, codePage.name()));
     }
     if (notes.crLineEnds) report.notes.push_back(msg::note::crLineEnds(file));

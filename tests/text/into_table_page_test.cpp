@@ -89,14 +89,14 @@ TEST(IntoTablePage, LongLinesAsCharacterByCharacter) {
     IntoTablePage converter(page, Lines::Utf8OrPage);
     for (std::size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 33u, 40u}) {
         for (std::size_t at = 0; at < length; at += 3) {
-            for (unsigned char odd : {0xB0, 0xA2, 0x7F}) {
+            for (unsigned char odd : {0xB0, 0xA2, 0x7F, 0x1A}) {  // ICU's ibm-850 moves some control characters
                 std::string line(length, 'a');
                 line[at] = static_cast<char>(odd);
                 const std::string expected = windows1252().encode(page.decode(line));
                 CharacterTally tally;
                 EXPECT_EQ(converter.convert(line.data(), line.size(), 1, tally), expected)
                     << length << " " << at << " " << int(odd);
-                EXPECT_EQ(tally.lost.size(), odd == 0xA2 ? 0u : 1u) << length << " " << at << " " << int(odd);
+                EXPECT_EQ(tally.lost.size(), expected[at] == '?' ? 1u : 0u) << length << " " << at << " " << int(odd);
             }
         }
     }
