@@ -273,7 +273,7 @@ void addDetailLines(ImportTables& t, TimetableFile& timetable, TableReport& repo
         if (const auto found = t.subjects.index.find(key)) {
             v.subject = t.subjects.index.value(*found, 1);
             if (v.subject == "RE") v.suffix = "   ";
-            v.suffix += trimmedView(t.subjects.index.value(*found, 2));
+            v.suffix += AllTrim(t.subjects.index.value(*found, 2));
         } else {
             v.subject.assign(key[0], 0, 20);
             if (!key[0].empty())

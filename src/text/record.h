@@ -28,7 +28,7 @@ struct Column {
     // The field of a line of single-byte text, trimmed, without a copy:
     // valid while the line is. In the header: it is most of a step's work per line.
     std::string_view operator()(std::string_view line) const {
-        return trimmedView(rawSlice(line, first, width));
+        return AllTrim(rawSlice(line, first, width));
     }
 };
 
