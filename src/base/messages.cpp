@@ -211,27 +211,6 @@ Warning loneCarriageReturns(const std::string& file, std::int64_t count, std::in
                   countedFrom(count, "retorno de carro suelto", "retornos de carro sueltos", firstLine) +
                   ", sin salto de línea detrás: cada uno une dos líneas en una");
 }
-Warning readAsUtf8(const std::string& file, const std::string& codePage) {
-    return of(kReadAsUtf8, "el archivo " + file +
-                               " está guardado en UTF-8 y se ha leído como UTF-8, no con la página de códigos " +
-                               codePage);
-}
-Warning unstorableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
-                             const std::string& codePage) {
-    return of(kUnstorableCharacters,
-              "el archivo " + file + " tiene " + countedFrom(count, "carácter", "caracteres", firstLine) +
-                  std::string(agreeing(count, " que no cabe", " que no caben")) + " en la página de códigos " +
-                  codePage + " de las tablas: " + std::string(agreeing(count, "se ha escrito", "se han escrito")) +
-                  " como \"?\"");
-}
-Warning unreadableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
-                             const std::string& codePage) {
-    return of(kUnreadableCharacters,
-              "el archivo " + file + " tiene " + countedFrom(count, "carácter", "caracteres", firstLine) +
-                  std::string(agreeing(count, " que no se puede leer", " que no se pueden leer")) +
-                  " con la página de códigos " + codePage + "; " +
-                  std::string(agreeing(count, "se ha escrito", "se han escrito")) + " como \"?\"");
-}
 Warning valueWiderThanColumn(const std::string& field, std::size_t width, std::int64_t count,
                              std::int64_t firstRecord, const std::string& value) {
     const std::string columnWidth = counted(static_cast<std::int64_t>(width), "carácter", "caracteres");
@@ -261,7 +240,33 @@ Warning interruptedCommitFound(const std::string& folder) {
 }
 }  // namespace warn
 
+namespace note {
+std::string readAsUtf8(const std::string& file, const std::string& codePage) {
+    return "el archivo " + file + " está guardado en UTF-8 y se ha leído como UTF-8, no con la página de códigos " +
+           codePage;
+}
+std::string mixedLines(const std::string& file, const std::string& codePage, std::int64_t pageLines,
+                       std::int64_t firstPageLine) {
+    std::string text = "el archivo " + file + " mezcla líneas guardadas en UTF-8 y en " + codePage +
+                       ": cada línea se ha leído como está guardada; en " + codePage + ", ";
+    if (pageLines == 1) return text.append("la línea ").append(decimalText(firstPageLine));
+    return text.append(counted(pageLines, "línea", "líneas")).append(" (la primera, la ")
+        .append(decimalText(firstPageLine)).append(")");
+}
+std::string readAsUtf16(const std::string& file, const std::string& form) {
+    return "el archivo " + file + " está guardado en " + form + " y se ha leído como " + form;
+}
+std::string crLineEnds(const std::string& file) {
+    return "las líneas del archivo " + file +
+           " terminan en un retorno de carro sin salto de línea (como en los Mac antiguos): se ha leído cada una "
+           "como una línea";
+}
+}  // namespace note
+
 namespace summary {
+std::string changedLines(std::int64_t count, std::string_view reason) {
+    return counted(count, "valor cambiado", "valores cambiados") + ": " + std::string(reason);
+}
 std::string writtenOfRead(std::int64_t written, std::int64_t read) {
     return counted(written, "escrito", "escritos") + " de " + counted(read, "leído", "leídos");
 }
@@ -434,9 +439,12 @@ std::string recordLine(std::string_view file, std::int64_t line, std::string_vie
     if (!value.empty()) out += ": " + std::string(value);
     return out;
 }
-std::string dropHeading(std::string_view table, std::string_view reason, std::int64_t count, bool records) {
+std::string dropHeading(std::string_view table, std::string_view reason, std::int64_t count, bool records,
+                        bool changed) {
     return std::string(table) + ", " + std::string(reason) + ": " +
-           (records ? counted(count, "registro", "registros") : counted(count, "línea", "líneas"));
+           (changed   ? counted(count, "valor cambiado", "valores cambiados")
+            : records ? counted(count, "registro", "registros")
+                      : counted(count, "línea", "líneas"));
 }
 std::string totals(std::int64_t dropped, std::int64_t warnings, std::int64_t notes) {
     return "En total: " + counted(dropped, "dato perdido o cambiado", "datos perdidos o cambiados") + ", " +
@@ -488,6 +496,26 @@ std::string classValue(const std::string& time, const std::vector<std::string>& 
     std::string out = time;
     for (std::size_t i = 0; i < parts.size(); ++i) out += (i == 0 ? " — " : ", ") + parts[i];
     return out;
+}
+std::string characterLost(const std::string& around, const std::string& character, std::uint32_t code) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
+    const std::string what = character.empty() ? std::string("del carácter de control ") + hex
+                                               : "de \"" + character + "\" (" + hex + ")";
+    return "\"" + around + "\": \"?\" en lugar " + what;
+}
+std::string bytesUnreadable(const std::string& around, const std::vector<unsigned>& bytes, const std::string& codePage) {
+    std::string shown;
+    for (const unsigned b : bytes) {
+        if (!shown.empty()) shown += ' ';
+        shown += hexByte(b);
+    }
+    const auto n = static_cast<std::int64_t>(bytes.size());
+    return "\"" + around + "\": \"?\" en lugar " + std::string(agreeing(n, "del byte ", "de los bytes ")) + shown +
+           std::string(agreeing(n, ", que no es", ", que no son")) + " ningún carácter en " + codePage;
+}
+std::string characterUnreadable(const std::string& around, const std::string& codePage) {
+    return "\"" + around + "\": \"?\" en lugar de un carácter que no se puede leer en " + codePage;
 }
 std::string notWritten(const std::string& file, const std::string& cause) {
     return "no se ha podido escribir el informe " + file + ": " + cause;

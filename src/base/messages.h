@@ -178,6 +178,16 @@ inline constexpr Problem kControlInTuxa{
     "carácter de control (salto de línea, tabulador, escape…) en la línea",
     "Se ha pasado a Horalina con un espacio en lugar de cada carácter de control. Corrija la línea en TUXA y "
     "vuelva a exportar."};
+// A line carried with a character made "?": bytes that its page does not read
+// as any character, or a character the tables' page lacks.
+inline constexpr Problem kUnreadableCharacter{
+    "texto que no se puede leer: se ha escrito «?» en su lugar",
+    "Se ha pasado con «?» en lugar de lo que no se puede leer. Compruebe la página de códigos del archivo "
+    "(TUXA_CODEPAGE) o guárdelo de nuevo desde TUXA, y vuelva a exportar."};
+inline constexpr Problem kLostCharacter{
+    "carácter que windows-1252, la página de códigos de las tablas, no admite: se ha escrito «?» en su lugar",
+    "Se ha pasado con «?» en lugar del carácter. Si importa, cámbielo en TUXA por uno que se pueda guardar (una "
+    "letra sin ese signo, por ejemplo) y vuelva a exportar."};
 // The import.
 inline constexpr Problem kDayZero{
     "clase sin día (DIA 0)",
@@ -215,7 +225,8 @@ inline constexpr Problem kControlInTitle{
 inline constexpr const Problem* kAll[] = {
     &kSubjectWithoutCode, &kShortCodeTaken,    &kActivityRepeated,  &kTeacherRepeated,
     &kEmptyTeacherRepeated, &kSubjectNotInAsignomt, &kGroupNotInGrupost, &kNoCourseLine,
-    &kSubjectCodeMerged,  &kSubjectCodeUnheld, &kControlInTuxa,     &kDayZero,
+    &kSubjectCodeMerged,  &kSubjectCodeUnheld, &kControlInTuxa,     &kUnreadableCharacter,
+    &kLostCharacter,      &kDayZero,
     &kSlotNotInDiashorast, &kTaskNotInAsignomt, &kSolutionSubjectNotInAsignomt, &kSolutionGroupNotInGrupost,
     &kRoomNotInAulat,     &kControlInSolution, &kControlInTitle,
 };
@@ -253,16 +264,6 @@ inline constexpr Problem kLoneCarriageReturns{
     "… retorno de carro suelto …: cada uno une dos líneas en una",
     "Las dos líneas se han leído como una y la segunda se ha perdido. Guarde el archivo con saltos de línea de "
     "Windows y vuelva a exportar."};
-inline constexpr Problem kReadAsUtf8{
-    "… está guardado en UTF-8 y se ha leído como UTF-8",
-    "Se ha leído bien. No hace falta hacer nada."};
-inline constexpr Problem kUnstorableCharacters{
-    "… que no cabe en la página de códigos windows-1252 de las tablas",
-    "Se ha pasado a Horalina con «?» en su lugar. Cambie esos caracteres en TUXA si importan y vuelva a exportar."};
-inline constexpr Problem kUnreadableCharacters{
-    "… que no se puede leer con la página de códigos …",
-    "Se ha pasado a Horalina con «?» en su lugar. Compruebe la página de códigos de los archivos (TUXA_CODEPAGE) "
-    "y vuelva a exportar."};
 inline constexpr Problem kValueWiderThanColumn{
     "… valores de … más anchos que su columna",
     "Se ha escrito entero y desplaza el resto de la línea de TUXA_HORARIO.TXT, que TUXA leerá mal. Acorte el "
@@ -287,7 +288,7 @@ inline constexpr Problem kInterruptedCommitFound{
 inline constexpr const Problem* kAll[] = {
     &kNoTrailerLine,    &kBigChange,           &kPreviousUnreadable,   &kTimetableNotKept,
     &kEmptySolution,    &kTextEndedAtNul,      &kNulsReadAsSpaces,     &kLoneCarriageReturns,
-    &kReadAsUtf8,       &kUnstorableCharacters, &kUnreadableCharacters, &kValueWiderThanColumn,
+    &kValueWiderThanColumn,
     &kNoActivitiesFile, &kNoCourseHoursFile,   &kCommitUndone,         &kInterruptedCommitFound,
 };
 
@@ -304,11 +305,6 @@ Warning emptySolution();
 Warning textEndedAtNul(const std::string& file, std::int64_t count, std::int64_t line, std::int64_t linesNotRead);
 Warning nulsReadAsSpaces(const std::string& file, std::int64_t count, std::int64_t firstLine);
 Warning loneCarriageReturns(const std::string& file, std::int64_t count, std::int64_t firstLine);
-Warning readAsUtf8(const std::string& file, const std::string& codePage);
-Warning unstorableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
-                             const std::string& codePage);
-Warning unreadableCharacters(const std::string& file, std::int64_t count, std::int64_t firstLine,
-                             const std::string& codePage);
 Warning valueWiderThanColumn(const std::string& field, std::size_t width, std::int64_t count,
                              std::int64_t firstRecord, const std::string& value);
 // The optional files of the export, missing: the run goes on without them.
@@ -326,8 +322,20 @@ namespace note {
 inline constexpr std::string_view kCommitFinished =
     "una ejecución anterior se detuvo mientras cambiaba las tablas: se ha completado el cambio";
 
+// How a file was read, each as the help page names it.
+inline constexpr std::string_view kReadAsUtf8 = "… está guardado en UTF-8 y se ha leído como UTF-8";
+inline constexpr std::string_view kMixedLines = "… mezcla líneas guardadas en UTF-8 y en …";
+inline constexpr std::string_view kReadAsUtf16 = "… está guardado en UTF-16… y se ha leído como UTF-16…";
+inline constexpr std::string_view kCrLineEnds = "las líneas del archivo … terminan en un retorno de carro sin salto de línea";
+std::string readAsUtf8(const std::string& file, const std::string& codePage);
+// Lines in UTF-8 and lines in the page, each read as it is: the count and the first of the page's.
+std::string mixedLines(const std::string& file, const std::string& codePage, std::int64_t pageLines,
+                       std::int64_t firstPageLine);
+std::string readAsUtf16(const std::string& file, const std::string& form);  // form: "UTF-16LE", "UTF-16BE"
+std::string crLineEnds(const std::string& file);
+
 // Every note, for the help page of messages.
-inline constexpr std::string_view kAll[] = {kCommitFinished};
+inline constexpr std::string_view kAll[] = {kCommitFinished, kReadAsUtf8, kMixedLines, kReadAsUtf16, kCrLineEnds};
 }  // namespace note
 
 // ---- the command line's summary and usage ------------------------------------
@@ -337,6 +345,8 @@ inline constexpr std::string_view kNoInputFile = "sin archivo de entrada, no se 
 std::string writtenOfRead(std::int64_t written, std::int64_t read);
 // Also the run report's: "2 líneas descartadas: reason" / "1 registro: reason".
 std::string dropped(std::int64_t count, bool records, std::string_view reason);
+// "2 valores cambiados: reason": lines carried with a value changed, each change counted.
+std::string changedLines(std::int64_t count, std::string_view reason);
 // What the numbers that follow count: "línea", "registros".
 std::string_view numbersLabel(std::int64_t count, bool records);
 inline constexpr std::string_view kWarning = "aviso";
@@ -506,7 +516,10 @@ inline constexpr std::string_view kNoLostData = "ninguno";
 inline constexpr std::string_view kNoWarnings = "ninguno";
 inline constexpr std::string_view kNoNotes = "ninguna";
 // "ASIGT, asignatura que no está en ASIGNOMT: 2 líneas"
-std::string dropHeading(std::string_view table, std::string_view reason, std::int64_t count, bool records);
+// "PROFT, código de profesor repetido: 1 línea"; lines carried with a value
+// changed are counted by their values.
+std::string dropHeading(std::string_view table, std::string_view reason, std::int64_t count, bool records,
+                        bool changed = false);
 std::string totals(std::int64_t dropped, std::int64_t warnings, std::int64_t notes);
 // The values a drop names.
 std::string labelled(std::string_view label, const std::string& value);  // label "value"
@@ -539,6 +552,12 @@ inline constexpr std::string_view kNoDay = "sin día";
 std::string classValue(const std::string& time, const std::vector<std::string>& parts);
 // The day's name for its number 1 to 7; empty for any other.
 std::string_view dayName(int day);
+// A character made "?", with the text around it as it reached the tables:
+// the character and its code (no character for a control character), the
+// bytes that no character of `codePage` is, or neither where they are not known.
+std::string characterLost(const std::string& around, const std::string& character, std::uint32_t code);
+std::string bytesUnreadable(const std::string& around, const std::vector<unsigned>& bytes, const std::string& codePage);
+std::string characterUnreadable(const std::string& around, const std::string& codePage);
 std::string notWritten(const std::string& file, const std::string& cause);
 // The window, after a completed run with something to tell: the count of
 // each kind, the first problems one a line, and where the report is.

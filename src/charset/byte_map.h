@@ -6,6 +6,7 @@
 // a round trip of each character through UTF-32 would cost most of a run.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,20 +28,17 @@ public:
 
     char map(unsigned char b) const noexcept { return bytes_[b]; }
 
-    // What one pass through the map met, counted as it maps: bytes that
-    // `from` leaves undefined (they read as U+FFFD), and bytes that became
-    // "?" without being one (those undefined ones, and characters `to` lacks).
-    struct Counts {
-        std::size_t unreadable = 0;
-        std::size_t lost = 0;
-    };
-    // src.size() bytes into dst, each through the map.
-    Counts copy(std::string_view src, char* dst) const noexcept;
-    Counts append(std::string_view src, std::string& out) const;
-    // The n bytes at text, each through the map where it stands.
-    Counts mapInPlace(char* text, std::size_t n) const noexcept;
+    // What becomes of a byte: kept as its character, or "?" in its place,
+    // because it is no character of `from` or its character is none of `to`'s.
+    enum class Fate : std::uint8_t { Kept, Unreadable, Lost };
+    Fate fate(unsigned char b) const noexcept { return fates_[b]; }
+    // Bytes 0-127 map to themselves: only bytes above can change.
+    bool keepsAscii() const noexcept { return asciiKept_; }
 
-    bool unreadable(unsigned char b) const noexcept { return unreadable_[b]; }
+    // Each byte of src through the map, appended to out.
+    void append(std::string_view src, std::string& out) const;
+    // The n bytes at text, each through the map where it stands.
+    void mapInPlace(char* text, std::size_t n) const noexcept;
 
 private:
     ByteMap(const CodePage& from, const CodePage& to) : from_(&from), to_(&to) {}
@@ -48,8 +46,7 @@ private:
     const CodePage* from_;
     const CodePage* to_;
     std::array<char, 256> bytes_{};
-    std::array<bool, 256> unreadable_{};
-    // Bytes 0-127 map to themselves: runs of them are copied as they are.
+    std::array<Fate, 256> fates_{};
     // An undefined byte below 128 maps to "?", so it makes this false.
     bool asciiKept_ = true;
 };

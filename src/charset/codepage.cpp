@@ -62,6 +62,13 @@ void CodePage::buildReverseTable() {
     asciiIdentity_ = true;
     for (int b = 0; b < 128; ++b)
         if (toUnicode_[b] != static_cast<char32_t>(b)) asciiIdentity_ = false;
+    auto isC1 = [](char32_t c) { return c >= 0x80 && c <= 0x9F; };
+    bool c1Range = true;  // bytes 0x80-0x9F are the C1 controls, as in ISO-8859: there they are the page's own
+    for (int b = 0x80; b <= 0x9F; ++b) c1Range = c1Range && isC1(toUnicode_[b]);
+    for (int b = 0; b < 256; ++b) {
+        const char32_t c = toUnicode_[b];
+        defined_[b] = c != kReplacementChar && (c1Range || !isC1(c));
+    }
     blockOf_.fill(0);
     blocks_.assign(1, {});
     blocks_[0].fill(-1);

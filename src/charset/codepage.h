@@ -40,6 +40,21 @@ public:
     // Single-byte code pages only: the character of one byte, without a call.
     char32_t decodeByte(unsigned char b) const noexcept { return toUnicode_[b]; }
     bool isSingleByte() const noexcept { return mode_ == Mode::SingleByte; }
+    // Single-byte code pages only: whether a byte is a character of the page.
+    // Not one that the page leaves undefined: those the system reads as
+    // U+FFFD, and, in a page whose bytes 0x80-0x9F are mostly letters and
+    // signs (windows-1252), those it reads as C1 control characters, its
+    // stand-in for a byte it has no character for.
+    bool readsAsCharacter(unsigned char b) const noexcept { return defined_[b]; }
+    // Single-byte code pages only: both pages give every byte the same character.
+    bool sameCharacters(const CodePage& other) const noexcept {
+        return isSingleByte() && other.isSingleByte() && toUnicode_ == other.toUnicode_;
+    }
+    // Single-byte code pages only: the byte of one character, -1 when the
+    // page has none (C1 control characters included, as encode() writes them).
+    int byteOf(char32_t c) const noexcept {
+        return c <= 0xFFFF ? blocks_[blockOf_[c >> 8]][c & 0xFF] : -1;
+    }
 
 private:
     enum class Mode { SingleByte, Utf8, Other };
@@ -56,6 +71,7 @@ private:
     std::array<std::uint16_t, 256> blockOf_{};
     std::vector<std::array<std::int16_t, 256>> blocks_;
     bool asciiIdentity_ = true;                 // bytes 0-127 are ASCII
+    std::array<bool, 256> defined_{};          // readsAsCharacter()
     std::shared_ptr<const PageConverter> converter_;  // Mode::Other
 };
 

@@ -65,9 +65,12 @@ std::string toUtf8(std::u32string_view text) {
     return out;
 }
 
-std::u32string fromUtf16(std::string_view bytes, Utf16Order order) {
-    std::u32string out;
-    out.reserve(bytes.size() / 2);
+namespace {
+
+// Each character of UTF-16 bytes to f, from the first; gives how many bytes
+// it took, leaving what the next piece may complete unless atEnd.
+template <class F>
+std::size_t eachUtf16Character(std::string_view bytes, Utf16Order order, bool atEnd, F&& f) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t units = bytes.size() / 2;
     auto unit = [&](std::size_t i) -> char16_t {
@@ -76,18 +79,34 @@ std::u32string fromUtf16(std::string_view bytes, Utf16Order order) {
     };
     for (std::size_t i = 0; i < units; ++i) {
         char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 == units && !atEnd) return 2 * i;
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
             char16_t v = unit(i + 1);
             if (v >= 0xDC00 && v <= 0xDFFF) {
-                out.push_back(0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(v) - 0xDC00));
+                f(0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(v) - 0xDC00));
                 ++i;
                 continue;
             }
         }
-        out.push_back((u >= 0xD800 && u <= 0xDFFF) ? kReplacementChar : char32_t(u));
+        f((u >= 0xD800 && u <= 0xDFFF) ? kReplacementChar : char32_t(u));
     }
-    if (bytes.size() % 2 != 0) out.push_back(kReplacementChar);
+    if (bytes.size() % 2 == 0) return bytes.size();
+    if (!atEnd) return bytes.size() - 1;
+    f(kReplacementChar);
+    return bytes.size();
+}
+
+}  // namespace
+
+std::u32string fromUtf16(std::string_view bytes, Utf16Order order) {
+    std::u32string out;
+    out.reserve(bytes.size() / 2);
+    eachUtf16Character(bytes, order, true, [&](char32_t c) { out.push_back(c); });
     return out;
+}
+
+std::size_t appendUtf16AsUtf8(std::string_view bytes, Utf16Order order, bool atEnd, std::string& out) {
+    return eachUtf16Character(bytes, order, atEnd, [&](char32_t c) { appendUtf8(c, out); });
 }
 
 }  // namespace tht

@@ -185,7 +185,8 @@ TableReport ExportarAsignaturasGrupo(const ExportContext& ctx) {
         for (TableReport* notes : {&unheldNotes, &groupNotes, &hoursNotes})
             for (DropGroup& g : notes->drops) report.drops.push_back(std::move(g));
         if (course) {
-            addReadingWarnings(course->notes(), displayPath(coursePath), *ctx.codePage, report);
+            noteReading(course->notes(), displayPath(coursePath), displayPath(coursePath.filename()), *ctx.codePage,
+                        report);
         } else {
             ctx.show(tuxa::asignaturasCurso.missingMessage);
             report.warnings.push_back(msg::warn::noCourseHoursFile(std::string(tuxa::asignaturasCurso.fileName)));

@@ -32,21 +32,20 @@ bool operator==(const CourseKey& a, const CourseKey& b) noexcept {
 }  // namespace
 
 CourseKey CourseLines::keyOf(std::size_t i) const {
-    const std::string_view line = lines_.lineBytes(i);
+    const std::string_view line = lines_.line(i);
     return {course::subject(line), course::shift(line), course::level(line), course::year(line),
             course::identifier(line)};
 }
 
 CourseLines::CourseLines(const std::filesystem::path& path, const ExportContext& ctx)
     : path_(path), lines_(TextLines::load(path, *ctx.codePage, ctx.guessUtf8)) {
-    lines_.convertToTablePage(lines_.heldAsCodePageBytes() ? ctx.lineBytes(lines_.codePage()) : nullptr);
     if (lines_.size() >= 0xFFFFFFFFu) throw std::length_error("course file of more than 2^32 lines");
     std::size_t size = 16;
     while (size < 2 * lines_.size()) size *= 2;
     slots_.resize(size);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (!isDataLine(lines_.lineBytes(i), tuxa::asignaturasCurso.tag)) continue;
+        if (!isDataLine(lines_.line(i), tuxa::asignaturasCurso.tag)) continue;
         const CourseKey key = keyOf(i);
         const std::uint64_t h = hashOf(key);
         const auto tag = static_cast<std::uint32_t>(h >> 32);
@@ -65,6 +64,6 @@ std::optional<std::size_t> CourseLines::find(const CourseKey& key) const {
     return std::nullopt;
 }
 
-std::string_view CourseLines::hours(std::size_t i) const { return course::hours(lines_.lineBytes(i)); }
+std::string_view CourseLines::hours(std::size_t i) const { return course::hours(lines_.line(i)); }
 
 }  // namespace tht

@@ -17,7 +17,6 @@
 #include "run/run_context.h"
 #include "run/schema_table.h"
 #include "export/steps.h"
-#include "charset/byte_map.h"
 #include "charset/unicode.h"
 #include "platform/code_pages.h"
 #include "text/line_reader.h"
@@ -42,8 +41,8 @@ struct DataLine {
     operator std::string_view() const noexcept { return text; }
 };
 
-// The data lines of one TUXA file, read as its entry in the file table says
-// and carried into the tables' page as each line is read.
+// The data lines of one TUXA file, read as its entry in the file table says,
+// each in the tables' page.
 class DataLines {
 public:
     DataLines(const std::filesystem::path& path, const TuxaFile& file, const ExportContext& ctx);
@@ -54,7 +53,8 @@ public:
         for (DataLine line; next(line);) f(line);
     }
 
-    // What looked odd in the lines read so far, into the report's warnings.
+    // How the file was read and what looked odd in the lines read so far,
+    // into the report's notes and warnings, and each character lost.
     void noteOddities(TableReport& report) const;
     // The file's own name, for the report.
     const std::string& fileName() const noexcept { return fileName_; }
@@ -63,32 +63,24 @@ public:
 
 private:
     bool next(DataLine& line);
-    // The next line in the tables' page into line, false at the end.
-    bool nextLine(std::string_view& line, std::int64_t& number);
-    std::string_view fromBytes(std::string_view bytes, std::int64_t number);
-    std::string_view fromCharacters(std::int64_t number);
-    static void note(std::size_t count, std::int64_t number, std::int64_t& total, std::int64_t& firstLine) noexcept;
+    // The next line into line, false at the end.
+    bool nextLine(std::string_view& line, std::int64_t& number, bool& changed);
 
     const TuxaFile* file_;
     std::string name_;  // the file's path, for warnings
     std::string fileName_;
     const CodePage* codePage_;
     std::variant<LineReader, TextLines> source_;
-    const ByteMap* byteMap_ = nullptr;  // from the page of the source's bytes; none: its lines are decoded
-    bool altered_ = false;              // of the line last read
-    std::size_t nextIndex_ = 0;         // of TextLines
-    std::u32string characters_;         // a decoded line, reused
-    std::string converted_;             // the line in the tables' page, reused
+    std::size_t nextIndex_ = 0;     // of TextLines
+    std::size_t nextLost_ = 0;      // of TextLines: the first character lost at or after that line
     bool endsWithTrailer_ = false;  // the last line that is not blank is the trailer line ("9")
-    std::int64_t unreadable_ = 0;   // characters the code page could not read
-    std::int64_t firstUnreadableLine_ = 0;
-    std::int64_t unstorable_ = 0;   // characters of decoded lines that the tables' page cannot hold
-    std::int64_t firstUnstorableLine_ = 0;
 };
 
-// What a reader met in a file, as the report's warnings.
-void addReadingWarnings(const ReadingNotes& notes, const std::string& file, const CodePage& codePage,
-                        TableReport& report);
+// What a reader met in a file, `file` its path and `fileName` its own name:
+// how it was read as the report's notes, what looked odd as its warnings, and
+// each character that became "?" as a line carried with a value changed.
+void noteReading(const ReadingNotes& notes, const std::string& file, const std::string& fileName,
+                 const CodePage& codePage, TableReport& report);
 
 // What became of one data line.
 struct LineResult {

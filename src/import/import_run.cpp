@@ -22,6 +22,7 @@
 #include "platform/code_pages.h"
 #include "platform/files.h"
 #include "charset/unicode.h"
+#include "text/reading_notes.h"
 #include "text/record.h"
 #include "text/trim.h"
 #include "text/tuxa_files.h"
@@ -32,27 +33,42 @@ namespace {
 
 using namespace horalina;
 
-// The centre code and the title line it stands on.
-struct Centre {
-    std::u32string code;
-    std::int64_t line = 0;
-};
-
-// Columns 52-59 of the first title line of `lines`, among the first `count`.
-std::optional<Centre> titleCentre(const TextLines& lines, std::size_t count) {
-    std::u32string line;
-    for (std::size_t i = 0; i < count; ++i) {
-        lines.line(i, line);
-        if (!line.empty() && line[0] == U'0')
-            return Centre{std::u32string(rawSlice(line, 52, 8)), static_cast<std::int64_t>(i) + 1};
-    }
+// The index of the first title line of `lines`, among the first `count`.
+std::optional<std::size_t> titleIndex(const TextLines& lines, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (const std::string_view line = lines.line(i); !line.empty() && line[0] == '0') return i;
     return std::nullopt;
+}
+
+// Columns 52-59 of title line i, with the characters of that line that
+// became "?" on their way into the tables' page told in the report.
+std::string centreOf(const TextLines& lines, std::size_t i, TableReport& report) {
+    const auto number = static_cast<std::int64_t>(i) + 1;
+    for (const CharacterLost& lost : lines.notes().characters.lost)
+        if (lost.line == number)
+            report.changedLine(lost.unreadable ? msg::drop::kUnreadableCharacter : msg::drop::kLostCharacter, number,
+                               lost.value, tuxa::asignaturas.fileName);
+    std::string code(rawSlice(lines.line(i), 52, 8));
+    // The code stands in the timetable's title and trailer: a control
+    // character in it would break their lines.
+    bool control = false;
+    for (char& c : code)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = ' ';
+            control = true;
+        }
+    if (control)
+        report.drop(msg::drop::kControlInTitle, number,
+                    msg::report::labelled(msg::report::kCentre,
+                                          toUtf8(windows1252().decode(rawSlice(lines.line(i), 52, 8)))),
+                    tuxa::asignaturas.fileName);
+    return code;
 }
 
 // Columns 52-59 of the subjects file's first title line, exactly as they
 // stand. The title is the file's first line: its beginning is read, and the
 // whole file, which may be millions of lines, only when no title is there.
-Centre centreCode(const RunContext& ctx) {
+std::string centreCode(const RunContext& ctx, TableReport& report) {
     const std::filesystem::path path = ctx.tuxaPath(tuxa::asignaturas.fileName);
     std::string beginning(1 << 16, '\0');
     bool whole = false;
@@ -64,29 +80,14 @@ Centre centreCode(const RunContext& ctx) {
         beginning.resize(got);
         whole = got >= file.size();
     }
-    const TextLines lines = TextLines::fromBytes(std::move(beginning), *ctx.codePage);
+    const TextLines lines = TextLines::fromBytes(beginning, *ctx.codePage, ctx.guessUtf8);
     // The last line of a beginning may go on after it.
     const std::size_t complete = whole || lines.size() == 0 ? lines.size() : lines.size() - 1;
-    if (auto centre = titleCentre(lines, complete)) return *centre;
+    if (const auto title = titleIndex(lines, complete)) return centreOf(lines, *title, report);
     if (whole) return {};
-    const TextLines all = TextLines::load(path, *ctx.codePage);
-    return titleCentre(all, all.size()).value_or(Centre{});
-}
-
-// The centre code as the timetable's title and trailer carry it: a control
-// character in it becomes a space, told with the line it came from.
-std::u32string centreInTimetable(Centre centre, TableReport& report) {
-    bool any = false;
-    for (char32_t& c : centre.code)
-        if (c < 0x20 || c == 0x7F) {
-            c = U' ';
-            any = true;
-        }
-    if (any)
-        report.drop(msg::drop::kControlInTitle, centre.line,
-                    msg::report::labelled(msg::report::kCentre, toUtf8(std::u32string_view(centre.code))),
-                    tuxa::asignaturas.fileName);
-    return centre.code;
+    const TextLines all = TextLines::load(path, *ctx.codePage, ctx.guessUtf8);
+    if (const auto title = titleIndex(all, all.size())) return centreOf(all, *title, report);
+    return {};
 }
 
 // The day's letter for its number; any other text is written as it is.
@@ -219,7 +220,7 @@ void addDetailLines(ImportTables& t, TimetableFile& timetable, TableReport& repo
         if (const auto found = t.subjects.index.find(key)) {
             v.subject = t.subjects.index.value(*found, ImportTables::kTuxaSubject);
             if (v.subject == "RE") v.suffix = "   ";
-            v.suffix += trimmedView(t.subjects.index.value(*found, ImportTables::kTuxaIdentifier));
+            v.suffix += AllTrim(t.subjects.index.value(*found, ImportTables::kTuxaIdentifier));
         } else {
             v.subject.assign(key[0], 0, 20);
             if (!key[0].empty())
@@ -267,7 +268,7 @@ RunResult importar(const RunContext& ctx) {
                 report.warnings.push_back(msg::warn::timetableNotKept(e.what()));
             }
         }
-        const std::u32string centre = centreInTimetable(centreCode(ctx), report);
+        const std::string centre = centreCode(ctx, report);
         TimetableFile timetable(ctx.dirTxt, *ctx.codePage);
         timetable.add(titleLine(centre, ctx.clock()));
         ImportTables tables(ctx.htemp);

@@ -9,10 +9,10 @@
 
 namespace tht {
 namespace {
-constexpr std::u32string_view kTag = U"TUXA_HORARIO.TXT";
+constexpr std::string_view kTag = "TUXA_HORARIO.TXT";
 
-std::u32string frame(char32_t kind, std::u32string_view centre, const LocalDateTime& now) {
-    std::u32string line(1, kind);
+std::string frame(char kind, std::string_view centre, const LocalDateTime& now) {
+    std::string line(1, kind);
     appendPadded(line, kTag, 50);
     appendPadded(line, centre, 8);
     line += dateTimeText(now);
@@ -20,23 +20,18 @@ std::u32string frame(char32_t kind, std::u32string_view centre, const LocalDateT
 }
 }  // namespace
 
-void appendPadded(std::u32string& line, std::u32string_view value, std::size_t width) {
-    line += value;
-    if (value.size() < width) line.append(width - value.size(), U' ');
-}
-
 void appendPadded(std::string& line, std::string_view value, std::size_t width) {
     line += value;
     if (value.size() < width) line.append(width - value.size(), ' ');
 }
 
-std::u32string dateTimeText(const LocalDateTime& t) {
+std::string dateTimeText(const LocalDateTime& t) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d%02d%04d%02d%02d", t.day, t.month, t.year, t.hour, t.minute);
-    return std::u32string(buf, buf + std::char_traits<char>::length(buf));
+    return buf;
 }
 
-std::u32string titleLine(std::u32string_view centre, const LocalDateTime& now) { return frame(U'0', centre, now); }
+std::string titleLine(std::string_view centre, const LocalDateTime& now) { return frame('0', centre, now); }
 
 std::string detailLine(const DetailValues& v) {
     std::string line;
@@ -50,11 +45,8 @@ void detailLine(const DetailValues& v, std::string& line) {
     line += v.suffix;
 }
 
-std::u32string trailerLine(std::u32string_view centre, const LocalDateTime& now, std::int64_t detailLines) {
-    std::u32string line = frame(U'9', centre, now);
-    const std::string count = std::to_string(detailLines);
-    line.append(count.begin(), count.end());
-    return line;
+std::string trailerLine(std::string_view centre, const LocalDateTime& now, std::int64_t detailLines) {
+    return frame('9', centre, now) + std::to_string(detailLines);
 }
 
 namespace {
@@ -70,13 +62,6 @@ TimetableFile::TimetableFile(std::string dirTxt, const CodePage& codePage)
 }
 
 TimetableFile::~TimetableFile() = default;
-
-void TimetableFile::add(std::u32string_view line) {
-    codePage_->encodeAppend(line, pending_);
-    pending_ += "\r\n";
-    ++lines_;
-    if (pending_.size() >= kPiece) writeOut();
-}
 
 void TimetableFile::add(std::string_view tablePageLine) {
     if (fromTablePage_) {

@@ -43,16 +43,15 @@ inline constexpr DetailColumn kDetailColumns[] = {
 };
 
 // v followed by spaces up to width; a longer v is kept whole.
-void appendPadded(std::u32string& line, std::u32string_view value, std::size_t width);
 void appendPadded(std::string& line, std::string_view value, std::size_t width);
 // "ddmmyyyyhhnn"
-std::u32string dateTimeText(const LocalDateTime& t);
+std::string dateTimeText(const LocalDateTime& t);
 
-std::u32string titleLine(std::u32string_view centre, const LocalDateTime& now);
-// A detail line in the tables' page.
+// The lines of the file in the tables' page, as the centre code is.
+std::string titleLine(std::string_view centre, const LocalDateTime& now);
 std::string detailLine(const DetailValues& v);
 void detailLine(const DetailValues& v, std::string& out);  // into a buffer the caller reuses
-std::u32string trailerLine(std::u32string_view centre, const LocalDateTime& now, std::int64_t detailLines);
+std::string trailerLine(std::string_view centre, const LocalDateTime& now, std::int64_t detailLines);
 
 // The file written as it is made: each line encoded as it is added and
 // followed by CR LF, behind the UTF-8 byte-order mark when the code page is
@@ -68,7 +67,6 @@ public:
     TimetableFile& operator=(const TimetableFile&) = delete;
     ~TimetableFile();
 
-    void add(std::u32string_view line);
     // A line of the tables' page, carried byte by byte to TUXA's page where
     // both are single-byte, else through its characters.
     void add(std::string_view tablePageLine);

@@ -27,6 +27,10 @@ DropGroup& TableReport::add(const msg::Problem& reason, std::int64_t number, boo
     return *group;
 }
 
+std::string DropGroup::heading() const {
+    return changed ? msg::summary::changedLines(count, reason) : msg::summary::dropped(count, records, reason);
+}
+
 void TableReport::noteRecord(const msg::Problem& reason, std::int64_t record, std::string_view value,
                              SourceLine from) {
     DropGroup& group = add(reason, record, true, value, {});
@@ -51,7 +55,7 @@ std::string formatSummary(const std::vector<TableReport>& reports) {
         if (!r.warningsOnly) out.append(" ").append(msg::summary::writtenOfRead(r.written, r.linesRead));
         out += '\n';
         for (const auto& g : r.drops) {
-            out += "  " + msg::summary::dropped(g.count, g.records, g.reason);
+            out += "  " + g.heading();
             out.append(" (").append(msg::summary::numbersLabel(g.count, g.records)).append(" ");
             const std::size_t shown = std::min(g.numbers.size(), TableReport::kFirstNumbers);
             for (std::size_t i = 0; i < shown; ++i) out += (i ? ", " : "") + decimalText(g.numbers[i]);

@@ -20,6 +20,7 @@ struct DropGroup {
     std::string reason;
     std::string_view advice;            // what was done and what to do, from the catalogue
     bool records = false;               // numbers are records of a table, not lines of a file
+    bool changed = false;               // the lines were carried, with a value changed, not dropped
     std::string source;                 // the file or table the numbers count in; empty: the report's table
     std::int64_t count = 0;
     std::vector<std::int64_t> numbers;  // every one, in the order met
@@ -31,6 +32,9 @@ struct DropGroup {
     // the order of `numbers`. Empty: the records came from no line.
     std::string lineFile;
     std::vector<std::int64_t> lines;
+
+    // "2 líneas descartadas: reason", as the summary and the report head the group.
+    std::string heading() const;
 
     std::string_view value(std::size_t i) const {
         const std::size_t begin = i == 0 ? 0 : valueEnds[i - 1];
@@ -57,8 +61,8 @@ struct TableReport {
     // be cut short, text lost after a NUL, characters the code page could not
     // read, values wider than their column. Spanish, naming file and line.
     std::vector<msg::Warning> warnings{};
-    // Information only, no problem: a file read as UTF-8, an earlier
-    // interrupted commit completed.
+    // Information only, not a problem: how a file was read (as UTF-8, in
+    // UTF-16, its lines ended by CRs), an earlier interrupted commit completed.
     std::vector<std::string> notes{};
     // What the new table changed against the one it replaced; nothing when
     // the step replaced no table.
@@ -67,6 +71,10 @@ struct TableReport {
     // A line of the file `source` that yielded nothing or changed, with the values that name it.
     void drop(const msg::Problem& reason, std::int64_t line, std::string_view value, std::string_view source) {
         add(reason, line, false, value, source);
+    }
+    // A line of the file `source` carried with a value changed, the value naming what changed.
+    void changedLine(const msg::Problem& reason, std::int64_t line, std::string_view value, std::string_view source) {
+        add(reason, line, false, value, source).changed = true;
     }
     // A record (of `source`, else of this report's table) that yielded nothing or took a fallback.
     void noteRecord(const msg::Problem& reason, std::int64_t record, std::string_view value,

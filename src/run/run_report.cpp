@@ -59,7 +59,7 @@ std::string dropEntry(const TableReport& r, const DropGroup& g, std::size_t i) {
 // Each kind of lost or changed data of a table: what it is and how many,
 // what was done and what to do, then every line or record by its values.
 void dropBlock(std::string& out, const TableReport& r, const DropGroup& g) {
-    out.append("\n  ").append(msg::report::dropHeading(r.table, g.reason, g.count, g.records)).append("\n");
+    out.append("\n  ").append(msg::report::dropHeading(r.table, g.reason, g.count, g.records, g.changed)).append("\n");
     if (!g.advice.empty()) out.append("    ").append(g.advice).append("\n");
     for (std::size_t i = 0; i < g.numbers.size(); ++i) out.append("    - ").append(dropEntry(r, g, i)).append("\n");
 }

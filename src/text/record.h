@@ -16,7 +16,6 @@ namespace tht {
 bool isDataLine(std::string_view line, std::u32string_view tag);
 
 // Columns column .. column + width - 1, cut at the end of the line, untrimmed.
-std::u32string_view rawSlice(std::u32string_view line, std::size_t column, std::size_t width);
 inline std::string_view rawSlice(std::string_view line, std::size_t column, std::size_t width) {
     if (column == 0 || column > line.size()) return {};
     return line.substr(column - 1, width);
@@ -29,7 +28,7 @@ struct Column {
     // The field of a line of single-byte text, trimmed, without a copy:
     // valid while the line is. In the header: it is most of a step's work per line.
     std::string_view operator()(std::string_view line) const {
-        return trimmedView(rawSlice(line, first, width));
+        return AllTrim(rawSlice(line, first, width));
     }
 };
 

@@ -9,19 +9,10 @@
 
 namespace tht {
 
-std::u32string LTrim(std::u32string text) {
-    const std::size_t first = text.find_first_not_of(U' ');
-    text.erase(0, first == std::u32string::npos ? text.size() : first);
-    return text;
+std::string_view LTrim(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
-
-std::u32string RTrim(std::u32string text) {
-    const std::size_t last = text.find_last_not_of(U' ');
-    text.erase(last == std::u32string::npos ? 0 : last + 1);
-    return text;
-}
-
-std::u32string AllTrim(std::u32string text) { return LTrim(RTrim(std::move(text))); }
 
 std::string Iniciales(std::string_view text) {
     std::string result;
@@ -30,30 +21,10 @@ std::string Iniciales(std::string_view text) {
     return result;
 }
 
-std::u32string_view trimmedView(std::u32string_view text) {
-    const char32_t* first = text.data();
-    const char32_t* last = first + text.size();
-    while (first < last && *first == U' ') ++first;
-    // Fixed columns end in long runs of padding: step over them sixteen at a time.
-#ifdef __SSE2__
-    const __m128i spaces = _mm_set1_epi32(U' ');
-    while (last - first >= 16) {
-        const auto* block = reinterpret_cast<const __m128i*>(last - 16);
-        const __m128i same = _mm_and_si128(
-            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(block), spaces), _mm_cmpeq_epi32(_mm_loadu_si128(block + 1), spaces)),
-            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(block + 2), spaces), _mm_cmpeq_epi32(_mm_loadu_si128(block + 3), spaces)));
-        if (_mm_movemask_epi8(same) != 0xFFFF) break;
-        last -= 16;
-    }
-#endif
-    while (last > first && last[-1] == U' ') --last;
-    return {first, static_cast<std::size_t>(last - first)};
-}
-
-std::string_view trimmedView(std::string_view text) {
+// Fixed columns end in long runs of padding: they are stepped over sixteen at a time.
+std::string_view RTrim(std::string_view text) {
     const char* first = text.data();
     const char* last = first + text.size();
-    while (first < last && *first == ' ') ++first;
 #ifdef __SSE2__
     const __m128i spaces = _mm_set1_epi8(' ');
     while (last - first >= 16) {
@@ -75,5 +46,7 @@ std::string_view trimmedView(std::string_view text) {
     while (last > first && last[-1] == ' ') --last;
     return {first, static_cast<std::size_t>(last - first)};
 }
+
+std::string_view AllTrim(std::string_view text) { return LTrim(RTrim(text)); }
 
 }  // namespace tht

@@ -126,7 +126,7 @@ TEST(ExampleSchool, Utf8FilesGiveTheSameTables) {
         std::vector<std::string> files;
         bool bom;
         bool guess;             // false: TUXA_CODEPAGE names the page
-        std::size_t utf8Warnings;  // without a mark, a file of plain ASCII reads the same either way
+        std::size_t utf8Notes;  // without a mark, a file of plain ASCII reads the same either way
     } cases[] = {
         {all, false, true, 7},
         {{"tuxa_prof.txt"}, false, true, 1},
@@ -143,9 +143,10 @@ TEST(ExampleSchool, Utf8FilesGiveTheSameTables) {
             f.writeTuxa(name, (c.bom ? "\xEF\xBB\xBF" : "") +
                                   toUtf8(windows1252().decode(test::readBytes(example / name))));
         ASSERT_EQ(f.exportar(), RunOutcome::Completed);
-        std::size_t utf8Warnings = 0;
-        for (const auto& w : allWarnings(f.reports)) utf8Warnings += w.text.find("guardado en UTF-8") != std::string::npos;
-        EXPECT_EQ(utf8Warnings, c.utf8Warnings);
+        std::size_t utf8Notes = 0;
+        for (const TableReport& r : f.reports)
+            for (const auto& n : r.notes) utf8Notes += n.find("guardado en UTF-8") != std::string::npos;
+        EXPECT_EQ(utf8Notes, c.utf8Notes);
         if (!c.guess) {  // the named page holds: the names come out as their UTF-8 bytes read in it
             const std::string dump = test::dumpWithDbfread(f.htemp / "PROFT.DBF");
             EXPECT_NE(dump.find("Ã±"), std::string::npos);

@@ -181,11 +181,11 @@ TEST(GoldenOutput, OddBytesGiveWhatEarlierBuildsGave) {
         const char* page;
         std::string_view unheld;     // two bytes whose characters the tables' code page cannot hold
         std::string_view undefined;  // a byte the page leaves undefined
-        bool warnsOfIt;              // the page reads it as no character at all
+        std::int64_t unreadable, lost;  // the undefined byte is in 3 lines, the other two in 11 places
     } cases[] = {
-        {"ISO-8859-7", "\xE1\xE2", "\xAE", true},    // Greek letters; undefined bytes read as U+FFFD
-        {"windows-1253", "\xE1\xE2", "\xD2", true},
-        {"windows-1252", "\x81\x8D", "\x90", false},  // undefined bytes read as control characters
+        {"ISO-8859-7", "\xE1\xE2", "\xAE", 3, 11},    // Greek letters; undefined bytes read as U+FFFD
+        {"windows-1253", "\xE1\xE2", "\xD2", 3, 11},
+        {"windows-1252", "\x81\x8D", "\x90", 14, 0},  // undefined bytes read as control characters
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
@@ -201,9 +201,15 @@ TEST(GoldenOutput, OddBytesGiveWhatEarlierBuildsGave) {
         const std::string summary = formatSummary(f.reports);
         EXPECT_NE(summary.find("puede estar incompleto"), std::string::npos) << summary;
         EXPECT_NE(summary.find("carácter nulo en la línea 3"), std::string::npos) << summary;
-        EXPECT_EQ(summary.find(" leer con la página de códigos " + std::string(c.page)) != std::string::npos,
-                  c.warnsOfIt)
-            << summary;
+        // Each byte and character that became "?" is told, whichever page it came in.
+        std::int64_t unreadable = 0, lost = 0;
+        for (const TableReport& r : f.reports)
+            for (const DropGroup& g : r.drops) {
+                unreadable += g.reason == msg::drop::kUnreadableCharacter.text ? g.count : 0;
+                lost += g.reason == msg::drop::kLostCharacter.text ? g.count : 0;
+            }
+        EXPECT_EQ(unreadable, c.unreadable);
+        EXPECT_EQ(lost, c.lost);
         EXPECT_NE(summary.find("código de profesor repetido"), std::string::npos) << summary;
         EXPECT_NE(summary.find("buscada en ASIGNOMT con «?»"), std::string::npos) << summary;
     }

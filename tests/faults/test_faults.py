@@ -709,18 +709,19 @@ class WholeRuns(Fixture):
             data[start:start + width] = b"PROFESOR1".ljust(width)
             write_bytes(path, bytes(data))
 
-        cases = [  # what, how, command, environment, words of the warning
-            ("rooms file cut short", without_trailer, "exportar", {}, ["tuxa_aulas.txt", "puede estar incompleto"]),
+        cases = [  # what, how, command, environment, words of the warning or the lines told
+            ("rooms file cut short", without_trailer, "exportar", {},
+             ["aviso: ", "tuxa_aulas.txt", "puede estar incompleto"]),
             ("NUL at line 10 of the sessions", nul_in_sessions, "exportar", {},
-             ["carácter nulo en la línea 10", "no se han leído 22 líneas"]),
+             ["aviso: ", "carácter nulo en la línea 10", "no se han leído 22 líneas"]),
             ("cp1252 files read as UTF-8", lambda: None, "exportar", {"TUXA_CODEPAGE": "UTF-8"},
-             ["no se pueden leer con la página de códigos UTF-8"]),
+             ["valores cambiados: texto que no se puede leer"]),
             ("a byte a single-byte page leaves undefined", undefined_byte_in_rooms, "exportar",
              {"TUXA_CODEPAGE": "ISO-8859-7"},
-             ["tuxa_aulas.txt tiene 1 carácter en la línea 3 que no se puede leer con la página de códigos "
-              "ISO-8859-7; se ha escrito como"]),
+             ["  1 valor cambiado: texto que no se puede leer: se ha escrito «?» en su lugar (línea 3)\n"]),
             ("a teacher code wider than its column", wide_teacher, "importar", {},
-             ["1 valor de PROF más ancho que su columna (4 caracteres) desplaza", '"PROFESOR1", en el registro 1']),
+             ["aviso: ", "1 valor de PROF más ancho que su columna (4 caracteres) desplaza",
+              '"PROFESOR1", en el registro 1']),
         ]
         for what, making, command, env, words in cases:
             with self.subTest(what):
@@ -729,7 +730,6 @@ class WholeRuns(Fixture):
                 self.assertEqual(r.returncode, 0, r.stderr)
                 for word in words:
                     self.assertIn(word, r.stderr)
-                self.assertIn("aviso: ", r.stderr)
                 shutil.copytree(os.path.join(ROOT, "examples", "escuela"), self.tuxa, dirs_exist_ok=True)
 
 

@@ -4,6 +4,7 @@
 #include "base/messages.h"
 #include "import/import_run.h"
 #include "import/timetable_file.h"
+#include "platform/code_pages.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/locked_file.h"
@@ -233,6 +234,41 @@ TEST(Importar, CentreCodeFromTheFirstTitleLine) {
     }
 }
 THT_RESTRICT_FALSE_POSITIVE_END
+
+// The centre code enters the tables' page as every TUXA line does: read in
+// the form it was saved in, and a character lost on the way told.
+TEST(Importar, CentreCodeThroughTheOneConverter) {
+    const CodePage ibm850 = openCodePage("ibm-850");
+    const struct {
+        const CodePage* page;
+        bool guess;
+        std::string centre;    // in the file
+        std::string written;   // in the timetable, in the same page
+        std::size_t lost;
+    } cases[] = {
+        {&windows1252(), true, "CENTR\xC3\x91" "01", "CENTR\xD1" "01", 0},  // a title saved as UTF-8
+        {&ibm850, false, "CEN\xB0" "0001", "CEN?0001", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page->name());
+        ImportFixture f;
+        f.ctx.codePage = c.page;
+        f.ctx.guessUtf8 = c.guess;
+        f.soluc({});
+        f.writeTuxa("tuxa_asignat.txt", "0" + std::string(50, 'T') + c.centre + "\r\n9\r\n");
+        f.importar();
+        EXPECT_EQ(f.timetable().front().substr(51, 8), c.written);
+        std::size_t lost = 0;
+        for (const DropGroup& g : f.reports.front().drops) {
+            if (g.reason != msg::drop::kLostCharacter.text) continue;
+            lost += static_cast<std::size_t>(g.count);
+            EXPECT_EQ(g.source, "tuxa_asignat.txt");
+            EXPECT_EQ(g.numbers, std::vector<std::int64_t>{1});
+            EXPECT_NE(g.value(0).find("U+2591"), std::string_view::npos) << g.value(0);
+        }
+        EXPECT_EQ(lost, c.lost);
+    }
+}
 
 TEST(Importar, FailuresKeepTheEarlierTimetable) {
     const struct {

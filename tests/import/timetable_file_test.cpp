@@ -16,19 +16,19 @@ namespace {
 
 const LocalDateTime k1405{2024, 12, 9, 14, 5, 0};
 const LocalDateTime k1407{2024, 12, 9, 14, 7, 0};
-const std::u32string kTagAndSpaces = U"TUXA_HORARIO.TXT" + std::u32string(34, U' ');
+const std::string kTagAndSpaces = "TUXA_HORARIO.TXT" + std::string(34, ' ');
 
 TEST(TimetableFile, TitleAndTrailerLines) {
-    EXPECT_EQ(titleLine(U"CENTRO01", k1405), U"0" + kTagAndSpaces + U"CENTRO01091220241405");
-    EXPECT_EQ(titleLine(U"CENTRO01", k1405).size(), 71u);
-    EXPECT_EQ(trailerLine(U"CENTRO01", k1407, 2), U"9" + kTagAndSpaces + U"CENTRO010912202414072");
-    EXPECT_EQ(titleLine(U"", k1405), U"0" + kTagAndSpaces + U"        091220241405");
-    EXPECT_EQ(titleLine(U"41001", k1405).substr(51, 8), U"41001   ");
-    EXPECT_EQ(trailerLine(U"", k1405, 0).back(), U'0');
-    const std::u32string longTrailer = trailerLine(U"C", k1405, 1234);
+    EXPECT_EQ(titleLine("CENTRO01", k1405), "0" + kTagAndSpaces + "CENTRO01091220241405");
+    EXPECT_EQ(titleLine("CENTRO01", k1405).size(), 71u);
+    EXPECT_EQ(trailerLine("CENTRO01", k1407, 2), "9" + kTagAndSpaces + "CENTRO010912202414072");
+    EXPECT_EQ(titleLine("", k1405), "0" + kTagAndSpaces + "        091220241405");
+    EXPECT_EQ(titleLine("41001", k1405).substr(51, 8), "41001   ");
+    EXPECT_EQ(trailerLine("", k1405, 0).back(), '0');
+    const std::string longTrailer = trailerLine("C", k1405, 1234);
     EXPECT_EQ(longTrailer.size(), 75u);
-    EXPECT_EQ(longTrailer.substr(71), U"1234");
-    EXPECT_EQ(dateTimeText({2025, 1, 2, 3, 4, 59}), U"020120250304");
+    EXPECT_EQ(longTrailer.substr(71), "1234");
+    EXPECT_EQ(dateTimeText({2025, 1, 2, 3, 4, 59}), "020120250304");
 }
 
 THT_RESTRICT_FALSE_POSITIVE_BEGIN
@@ -57,8 +57,8 @@ TEST(TimetableFile, EncodingAndLineEnds) {
                                       std::pair{openCodePage("UTF-8"), std::string("\xEF\xBB\xBF" "0a\xC3\xB1\r\n9b\r\n")}}) {
         test::TempDir dir;
         TimetableFile file(dir.path().string() + "/", page);
-        file.add(U"0a\u00F1");
-        file.add(U"9b");
+        file.add(std::string_view("0a\xF1"));
+        file.add(std::string_view("9b"));
         EXPECT_EQ(file.lines(), 2);
         file.commit();
         EXPECT_EQ(test::readBytes(dir.path() / "TUXA_HORARIO.TXT"), bytes);
@@ -98,14 +98,14 @@ TEST(TimetableFile, ReplacesWholeOrNotAtAll) {
     const auto path = dir.write("TUXA_HORARIO.TXT", earlier);
     {
         TimetableFile file(dirTxt, windows1252());
-        file.add(U"0x");
-        file.add(U"9y0");
+        file.add(std::string_view("0x"));
+        file.add(std::string_view("9y0"));
         file.commit();
     }
     EXPECT_EQ(test::readBytes(path), "0x\r\n9y0\r\n");
 
     TimetableFile missing(dir.path().string() + "/missing/", windows1252());
-    missing.add(U"0x");
+    missing.add(std::string_view("0x"));
     EXPECT_THROW(missing.commit(), Error);
     EXPECT_EQ(test::readBytes(path), "0x\r\n9y0\r\n");
 }
@@ -119,10 +119,7 @@ TEST(TimetableFile, StreamsLargeFilesAndLeavesNothingWhenStopped) {
     const std::string dirTxt = dir.path().string() + "/";
     const auto path = dir.write("TUXA_HORARIO.TXT", "earlier");
     auto line = [](int i) {
-        const std::string number = "1" + std::to_string(i);
-        std::u32string text(number.begin(), number.end());
-        text += U" \u00F1";
-        return text;
+        return "1" + std::to_string(i) + " \xF1";
     };
     constexpr int kLines = 300'000;  // several megabytes
     std::string expected;

@@ -64,7 +64,6 @@ TEST(Slice, CutsTrimsAndStopsAtTheEnd) {
     EXPECT_EQ((Column{100, 5}(line)), "");
     EXPECT_EQ((Column{1, 1}("")), "");
     EXPECT_EQ(rawSlice(line, 6, 4), "  An");
-    EXPECT_EQ(rawSlice(std::u32string_view(U"1ABCD  Ana  "), 6, 4), U"  An");
 }
 
 TEST(TuxaFiles, NamesAndMessagesAsTheUserSeesThem) {

@@ -1,40 +1,35 @@
 #include <gtest/gtest.h>
 
-#include "charset/codepage.h"
-#include "platform/code_pages.h"
 #include "text/trim.h"
 
 namespace tht {
 namespace {
 
 struct TrimCase {
-    std::u32string in, all, left, right;
+    std::string in, all, left, right;
 };
 
 TEST(Trim, TrimsOnlySpaces) {
     const TrimCase cases[] = {
-        {U"", U"", U"", U""},
-        {U"   ", U"", U"", U""},
-        {U"  ab cd   ", U"ab cd", U"ab cd   ", U"  ab cd"},
-        {U"\tab\t", U"\tab\t", U"\tab\t", U"\tab\t"},
-        {U"  \tx  ", U"\tx", U"\tx  ", U"  \tx"},
-        {U"x \t  ", U"x \t", U"x \t  ", U"x \t"},
-        {U"\u00A0a\u00A0", U"\u00A0a\u00A0", U"\u00A0a\u00A0", U"\u00A0a\u00A0"},
+        {"", "", "", ""},
+        {"   ", "", "", ""},
+        {"  ab cd   ", "ab cd", "ab cd   ", "  ab cd"},
+        {"\tab\t", "\tab\t", "\tab\t", "\tab\t"},
+        {"  \tx  ", "\tx", "\tx  ", "  \tx"},
+        {"x \t  ", "x \t", "x \t  ", "x \t"},
+        {"\xA0" "a\xA0", "\xA0" "a\xA0", "\xA0" "a\xA0", "\xA0" "a\xA0"},  // no-break spaces
         // Long padding, as fixed columns have: runs shorter and longer than the blocks stepped over.
-        {U"x" + std::u32string(16, U' '), U"x", U"x" + std::u32string(16, U' '), U"x"},
-        {U"x\t" + std::u32string(37, U' '), U"x\t", U"x\t" + std::u32string(37, U' '), U"x\t"},
-        {U"ab" + std::u32string(15, U' ') + U"c" + std::u32string(64, U' '), U"ab" + std::u32string(15, U' ') + U"c",
-         U"ab" + std::u32string(15, U' ') + U"c" + std::u32string(64, U' '), U"ab" + std::u32string(15, U' ') + U"c"},
-        {std::u32string(100, U' '), U"", U"", U""},
+        {"x" + std::string(16, ' '), "x", "x" + std::string(16, ' '), "x"},
+        {"x\t" + std::string(37, ' '), "x\t", "x\t" + std::string(37, ' '), "x\t"},
+        {"ab" + std::string(15, ' ') + "c" + std::string(64, ' '), "ab" + std::string(15, ' ') + "c",
+         "ab" + std::string(15, ' ') + "c" + std::string(64, ' '), "ab" + std::string(15, ' ') + "c"},
+        {std::string(100, ' '), "", "", ""},
+        {std::string(20, ' ') + "x" + std::string(20, ' '), "x", "x" + std::string(20, ' '), std::string(20, ' ') + "x"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AllTrim(c.in), c.all);
-        EXPECT_EQ(LTrim(c.in), c.left);
-        EXPECT_EQ(RTrim(c.in), c.right);
-        EXPECT_EQ(std::u32string(trimmedView(c.in)), c.all);
-        // The same trim on the bytes of a single-byte code page.
-        const CodePage& cp = windows1252();
-        EXPECT_EQ(std::string(trimmedView(std::string_view(cp.encode(c.in)))), cp.encode(c.all));
+        EXPECT_EQ(AllTrim(c.in), c.all) << c.in;
+        EXPECT_EQ(LTrim(c.in), c.left) << c.in;
+        EXPECT_EQ(RTrim(c.in), c.right) << c.in;
     }
 }
 

@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "text/whole_file.h"
+#include "charset/unicode.h"
 #include "platform/code_pages.h"
+#include "text/whole_file.h"
 
 namespace tht {
 namespace {
 
-using Lines = std::vector<std::u32string>;
+using Lines = std::vector<std::string>;
 
-Lines split(std::string_view bytes) {
-    TextLines t = TextLines::fromBytes(std::string(bytes), windows1252());
+// The lines as UTF-8, for readable cases.
+Lines split(const TextLines& t) {
     Lines out;
-    for (std::size_t i = 0; i < t.size(); ++i) out.push_back(t.line(i));
+    for (std::size_t i = 0; i < t.size(); ++i) out.push_back(toUtf8(windows1252().decode(t.line(i))));
     return out;
 }
 
@@ -19,54 +20,64 @@ TEST(WholeFile, BreaksMarksAndNul) {
     const struct {
         std::string bytes;
         Lines lines;
+        ReadingNotes::Mark mark = ReadingNotes::Mark::None;
+        bool crLineEnds = false;
     } cases[] = {
         {"", {}},
-        {"a", {U"a"}},
-        {"a\r\n", {U"a"}},
-        {"a\rb\rc\r", {U"a", U"b", U"c"}},
-        {"a\r\r\nb", {U"a", U"", U"b"}},
-        {"a\n\rb", {U"a", U"", U"b"}},
-        {"\n", {U""}},
-        {"a\x1A" "b", {U"a\x1A" "b"}},
-        {std::string("a\nb\0c\nd", 7), {U"a", U"b"}},
-        {"\xEF\xBB\xBF" "0TAG\r\n1\xC3\xB1", {U"0TAG", U"1\u00F1"}},
-        {std::string("\xFF\xFE" "a\0\r\0\n\0\xF1\0", 10), {U"a", U"\u00F1"}},
-        {std::string("\xFE\xFF\0a\0\n\xD8\x3D\xDE\x00", 10), {U"a", U"\U0001F600"}},
-        {"\xF1", {U"\u00F1"}},
-        // A UTF-8 file comes in the tables' page, where what is no character is "?".
-        {"\xEF\xBB\xBF" "a\xC3\r\xB1\n\xC3\xB1", {U"a?", U"?", U"\u00F1"}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\rb\rc\r", {"a", "b", "c"}, ReadingNotes::Mark::None, true},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"\n", {""}},
+        {"a\x1A" "b", {"a\x1A" "b"}},
+        {std::string("a\nb\0c\nd", 7), {"a", "b"}},
+        {"\xEF\xBB\xBF" "0TAG\r\n1\xC3\xB1", {"0TAG", "1ñ"}, ReadingNotes::Mark::Utf8},
+        {std::string("\xFF\xFE" "a\0\r\0\n\0\xF1\0", 10), {"a", "ñ"}, ReadingNotes::Mark::Utf16LittleEndian},
+        {std::string("\xFE\xFF\0a\0\r\xD8\x3D\xDE\x00", 10), {"a", "?"}, ReadingNotes::Mark::Utf16BigEndian, true},
+        {"\xF1", {"ñ"}},
+        // Marked UTF-8 where the page is named: what is no UTF-8 is "?".
+        {"\xEF\xBB\xBF" "a\xC3\r\xB1\n\xC3\xB1", {"a?", "?", "ñ"}, ReadingNotes::Mark::Utf8},
     };
-    for (const auto& c : cases) EXPECT_EQ(split(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        const TextLines t = TextLines::fromBytes(c.bytes, windows1252());
+        EXPECT_EQ(split(t), c.lines);
+        EXPECT_EQ(t.notes().mark, c.mark);
+        EXPECT_EQ(t.notes().crLineEnds, c.crLineEnds);
+    }
 }
 
-TEST(WholeFile, Utf8IsRecognisedWhenAskedAndItsNotesKept) {
+TEST(WholeFile, EachLineInItsFormAndTheNotesKept) {
     const struct {
         std::string bytes;
         bool guess;
         Lines lines;
-        bool utf8;
-        Tally unstorable, nuls;
+        std::int64_t utf8Lines, pageLines;
+        std::vector<std::int64_t> lost;  // the lines of the characters lost
+        Tally nuls;
         std::optional<std::int64_t> linesAfterNul;
     } cases[] = {
-        {"Garc\xC3\xAD" "a\r\n\xC5\x81?\n", true, {U"Garc\u00EDa", U"??"}, true, {1, 2}, {}, {}},
-        {"Garc\xC3\xAD" "a\r\n", false, {U"Garc\u00C3\u00ADa"}, false, {}, {}, {}},
-        {"Garc\xED" "a\r\n", true, {U"Garc\u00EDa"}, false, {}, {}, {}},
-        {"ascii", true, {U"ascii"}, false, {}, {}, {}},
-        {std::string("a\nb\0c\0\nd\n", 9), true, {U"a", U"b"}, false, {}, {2, 2}, 1},
-        {std::string("a\nb\0", 4), false, {U"a", U"b"}, false, {}, {1, 2}, 0},
+        {"Garc\xC3\xAD" "a\r\n\xC5\x81?\n", true, {"García", "??"}, 2, 0, {2}, {}, {}},
+        {"Garc\xC3\xAD" "a\r\n", false, {"GarcÃ­a"}, 0, 0, {}, {}, {}},
+        {"Garc\xED" "a\r\n", true, {"García"}, 0, 1, {}, {}, {}},
+        {"Garc\xC3\xAD" "a\r\nS\xE1" "ez\r\n", true, {"García", "Sáez"}, 1, 1, {}, {}, {}},
+        {"ascii", true, {"ascii"}, 0, 0, {}, {}, {}},
+        {std::string("a\nb\0c\0\nd\n", 9), true, {"a", "b"}, 0, 0, {}, {2, 2}, 1},
+        {std::string("a\nb\0", 4), false, {"a", "b"}, 0, 0, {}, {1, 2}, 0},
     };
     for (const auto& c : cases) {
-        const std::string shown = testing::PrintToString(c.bytes);
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
         const TextLines t = TextLines::fromBytes(c.bytes, windows1252(), c.guess);
-        Lines lines;
-        for (std::size_t i = 0; i < t.size(); ++i) lines.push_back(t.line(i));
-        EXPECT_EQ(lines, c.lines) << shown;
-        EXPECT_EQ(t.notes().readAsUtf8, c.utf8) << shown;
-        EXPECT_EQ(t.notes().unstorable.count, c.unstorable.count) << shown;
-        EXPECT_EQ(t.notes().unstorable.firstLine, c.unstorable.firstLine) << shown;
-        EXPECT_EQ(t.notes().nuls.count, c.nuls.count) << shown;
-        EXPECT_EQ(t.notes().nuls.firstLine, c.nuls.firstLine) << shown;
-        EXPECT_EQ(t.notes().linesAfterNul, c.linesAfterNul) << shown;
+        EXPECT_EQ(split(t), c.lines);
+        EXPECT_EQ(t.notes().characters.utf8Lines, c.utf8Lines);
+        EXPECT_EQ(t.notes().characters.pageLines.count, c.pageLines);
+        std::vector<std::int64_t> lost;
+        for (const CharacterLost& l : t.notes().characters.lost) lost.push_back(l.line);
+        EXPECT_EQ(lost, c.lost);
+        EXPECT_EQ(t.notes().nuls.count, c.nuls.count);
+        EXPECT_EQ(t.notes().nuls.firstLine, c.nuls.firstLine);
+        EXPECT_EQ(t.notes().linesAfterNul, c.linesAfterNul);
     }
 }
 
@@ -74,7 +85,9 @@ TEST(WholeFile, UnsplittableCodePagesAreDecodedFirst) {
     // In UTF-16 a line break byte can stand inside a character.
     const TextLines t = TextLines::fromBytes(std::string("\x0A\x01\x0D\x00\x0A\x00", 6), openCodePage("UTF-16LE"));
     ASSERT_EQ(t.size(), 1u);
-    EXPECT_EQ(t.line(0), U"\u010A");
+    EXPECT_EQ(t.line(0), "?");  // U+010A, which the tables' page lacks
+    ASSERT_EQ(t.notes().characters.lost.size(), 1u);
+    EXPECT_NE(t.notes().characters.lost[0].value.find("U+010A"), std::string::npos);
 }
 
 }  // namespace

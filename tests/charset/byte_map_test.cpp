@@ -7,6 +7,19 @@
 namespace tht {
 namespace {
 
+TEST(ByteMap, UndefinedBytesAreNoCharacters) {
+    // windows-1252 leaves five bytes undefined, which the system reads as C1
+    // control characters; ISO-8859-15 gives 0x80-0x9F to those controls.
+    const CodePage iso = openCodePage("ISO-8859-15");
+    for (unsigned char b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        EXPECT_FALSE(windows1252().readsAsCharacter(b)) << int(b);
+        EXPECT_TRUE(iso.readsAsCharacter(b)) << int(b);
+        EXPECT_EQ(ByteMap::between(iso, windows1252())->fate(b), ByteMap::Fate::Lost);
+    }
+    EXPECT_TRUE(windows1252().readsAsCharacter(0x80));
+    EXPECT_FALSE(openCodePage("ISO-8859-7").readsAsCharacter(0xAE));
+}
+
 TEST(ByteMap, OnlyBetweenSingleBytePagesWhosePrintableAsciiIsAscii) {
     const struct {
         const char* from;
@@ -38,9 +51,14 @@ TEST(ByteMap, EachByteBecomesWhatItsCharacterBecomes) {
         ASSERT_TRUE(map) << name;
         for (int b = 0; b < 256; ++b) {
             const std::string byte(1, static_cast<char>(b));
-            EXPECT_EQ(std::string(1, map->map(static_cast<unsigned char>(b))), tables.encode(page.decode(byte)))
+            const auto fate = map->fate(static_cast<unsigned char>(b));
+            EXPECT_EQ(std::string(1, map->map(static_cast<unsigned char>(b))),
+                      fate == ByteMap::Fate::Unreadable ? "?" : tables.encode(page.decode(byte)))
                 << name << " byte " << b;
-            EXPECT_EQ(map->unreadable(static_cast<unsigned char>(b)), page.decode(byte) == U"\uFFFD")
+            EXPECT_EQ(fate == ByteMap::Fate::Unreadable, !page.readsAsCharacter(static_cast<unsigned char>(b)))
+                << name << " byte " << b;
+            EXPECT_EQ(fate == ByteMap::Fate::Lost, page.readsAsCharacter(static_cast<unsigned char>(b)) &&
+                                                       tables.encode(page.decode(byte)) == "?" && b != '?')
                 << name << " byte " << b;
         }
     }
@@ -54,24 +72,17 @@ TEST(ByteMap, LongTextAsByteByByte) {
         ASSERT_TRUE(map);
         for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 40u}) {
             for (std::size_t at = 0; at <= length; at += 3) {
-                // 0xA4: ISO-8859-15 gives 0x80, which it would map again; 0x3F: a "?" that was one is not lost.
+                // 0xA4: ISO-8859-15 gives 0x80, which it would map again.
                 for (unsigned char odd : {0xAE, 0xE1, 0x7F, 0x1A, 0x81, 0xD2, 0xA4, 0x3F}) {
                     std::string text(length, ' ');
                     for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
                     if (at < length) text[at] = static_cast<char>(odd);
                     if (length > 2) text[length - 1] = static_cast<char>(0xE9);
                     std::string expected;
-                    std::size_t unreadable = 0, lost = 0;
-                    for (unsigned char b : text) {
-                        expected += map->map(b);
-                        unreadable += map->unreadable(b);
-                        lost += map->map(b) == '?' && b != '?';
-                    }
+                    for (unsigned char b : text) expected += map->map(b);
                     std::string out = "<";
-                    const ByteMap::Counts counts = map->append(text, out);
+                    map->append(text, out);
                     EXPECT_EQ(out, "<" + expected) << name << " " << length << " " << at << " " << int(odd);
-                    EXPECT_EQ(counts.unreadable, unreadable) << name << " " << length << " " << at;
-                    EXPECT_EQ(counts.lost, lost) << name << " " << length << " " << at << " " << int(odd);
                 }
             }
         }
