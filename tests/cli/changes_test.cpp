@@ -1,11 +1,14 @@
 // What an export changes against the tables it replaces, by their codes, in
 // the report and the summary; `comprobar` shows the same and changes
-// nothing; a big loss is a warning. Run end to end through the command line.
+// nothing; a big loss is a warning; what only informs is no problem. Run end
+// to end through the command line.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 
+#include "charset/unicode.h"
+#include "platform/code_pages.h"
 #include "platform/files.h"
 #include "support/processes.h"
 #include "support/temp_dir.h"
@@ -149,6 +152,31 @@ Lines rooms(int n) {
     Lines out;
     for (int i = 0; i < n; ++i) out.push_back(test::line({{2, std::string("A").append(std::to_string(i))}, {12, "Aula"}}));
     return out;
+}
+
+// A school whose only oddity is how a file was saved checks clean: a note
+// must not bring back the box a secretary learns to ignore. A NUL still warns.
+TEST(Changes, AFileSavedAsUtf8IsOnlyANoteAndItsCheckIsClean) {
+    const std::string accented = test::tuxaFile("TUXA_PROF.TXT", {test::line({{2, "P1"}, {6, "Peña Ibáñez, Begoña"}})});
+    const struct {
+        const char* what;
+        std::string bytes;  // of tuxa_prof.txt
+        int code;
+        const char* told;
+    } cases[] = {
+        {"saved as UTF-8", toUtf8(windows1252().decode(accented)), 0, "tuxa_prof.txt está guardado en UTF-8"},
+        {"a NUL in a name", test::tuxaFile("TUXA_PROF.TXT", {test::line({{2, "P1"}, {6, std::string("Pe\0a", 4)}})}), 1,
+         "tuxa_prof.txt tiene 1 carácter nulo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folders s;
+        writeBareSchool(s, "tuxa_prof.txt", {});
+        s.dir.write("tuxa/tuxa_prof.txt", c.bytes);
+        const auto check = s.cli("comprobar");
+        EXPECT_EQ(check.code, c.code) << check.err;
+        EXPECT_NE(check.err.find(c.told), std::string::npos) << check.err;
+    }
 }
 
 TEST(Changes, ATableThatLosesMoreThanAThirdOfItsRecordsIsWarnedAndListsStopAtFifty) {
