@@ -186,16 +186,20 @@ RunProblems problemsOf(const RunResult& result) {
 
 std::vector<std::string> firstProblems(const std::vector<TableReport>& reports, std::size_t n) {
     std::vector<std::string> out;
+    const std::vector<msg::Warning> warnings = allWarnings(reports);
+    const auto isBigChange = [](const msg::Warning& w) { return w.advice == msg::warn::kBigChange.advice; };
+    // A table that lost a third of its records is most often the wrong TUXA
+    // folder: it goes first, beside the offer to undo, whatever else was lost.
+    for (const msg::Warning& w : warnings)
+        if (isBigChange(w) && out.size() < n) out.push_back(shownControls(w.text));
     for (const TableReport& r : reports)
         for (const DropGroup& g : r.drops)
             for (std::size_t i = 0; i < g.numbers.size(); ++i) {
                 if (out.size() == n) return out;
                 out.push_back(msg::report::boxLine(g.reason, dropEntry(r, g, i)));
             }
-    for (const msg::Warning& w : allWarnings(reports)) {
-        if (out.size() == n) break;
-        out.push_back(shownControls(w.text));
-    }
+    for (const msg::Warning& w : warnings)
+        if (!isBigChange(w) && out.size() < n) out.push_back(shownControls(w.text));
     return out;
 }
 

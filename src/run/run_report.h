@@ -35,8 +35,9 @@ struct RunProblems {
 };
 RunProblems problemsOf(const RunResult& result);
 
-// The first n problems, lost data before warnings, each on one line in the
-// words of the report: what the window's box lists.
+// The first n problems, each on one line in the words of the report: what
+// the window's box lists. A big change comes first, then lost data, then the
+// other warnings.
 std::vector<std::string> firstProblems(const std::vector<TableReport>& reports, std::size_t n);
 
 // Where a run leaves its report unless told otherwise: Horalina's data folder.

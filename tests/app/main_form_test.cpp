@@ -612,6 +612,8 @@ void TestMainForm::undoOfferedAfterAnExportThatReplacedASet() {
     QCOMPARE(f.boxes.boxes[0].text, QString("Proceso finalizado"));
     const Box& problems = f.boxes.boxes[1];
     QVERIFY2(!problems.text.contains("\nAvisos: 0\n"), qPrintable(problems.text));  // the big change is a warning
+    // Listed first, beside the offer to undo, before the example's own lost lines.
+    QVERIFY2(problems.text.contains(":\n• PROFT: cambio grande en PROFT: "), qPrintable(problems.text));
     QVERIFY2(problems.text.contains("puede deshacer la exportación"), qPrintable(problems.text));
     QVERIFY(problems.buttonTexts.contains("Deshacer la exportación"));
     QVERIFY(problems.buttonTexts.contains("Abrir el informe"));
