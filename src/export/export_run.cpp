@@ -36,7 +36,7 @@ RunResult exportar(const RunContext& ctx) {
         // Where they came from and the report take their names with the tables,
         // so both always describe them. A check's tables are scratch: nothing to tell.
         std::optional<PreparedFile> origin;
-        if (ctx.keepReplaced) origin = prepareTablesOrigin(ctx.htemp, ctx.tuxaFolder(), when);
+        if (ctx.keepReplaced && !tables.empty()) origin = prepareTablesOrigin(ctx.htemp, ctx.tuxaFolder(), when);
         tables.commit(reportInCommit(ctx, result, ctx.keepReplaced),
                       origin ? std::vector<PreparedFile*>{&*origin} : std::vector<PreparedFile*>{});
         if (ctx.keepReplaced) result.keptSet = tables.keptSet();

@@ -27,6 +27,8 @@ public:
     ~TableBatch();
 
     const std::filesystem::path& folder() const noexcept { return folder_; }
+    // No table has new content: commit() replaces nothing.
+    bool empty() const noexcept { return staged_.empty(); }
 
     // As Table::create in the batch's folder; the table is the batch's.
     Table create(std::string_view name, const std::vector<FieldDef>& fields, TableLevel level = TableLevel::DBase4,
