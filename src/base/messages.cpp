@@ -291,10 +291,10 @@ std::string unexpectedArguments(const std::vector<std::string>& arguments) {
 std::string missingValue(const std::string& option) { return "falta el valor de " + option; }
 std::string repeatedOption(const std::string& option) { return option + " se ha dado más de una vez"; }
 std::string emptyValue(const std::string& what) { return what + " no puede estar vacío"; }
-std::string keptSetLine(const std::string& name, const std::vector<std::string>& files) {
+std::string keptSetLine(const std::string& name, const std::vector<std::string>& files, const std::string& from) {
     std::string line = name + "  (";
     for (std::size_t i = 0; i < files.size(); ++i) line += (i ? ", " : "") + files[i];
-    return line + ")";
+    return line + ")" + (from.empty() ? "" : " - " + from);
 }
 std::string restore(std::string_view keptFolder, std::size_t kept) {
     return "Devuelve una copia guardada de lo que reemplazó una ejecución (la más reciente si no se nombra); "

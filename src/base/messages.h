@@ -376,7 +376,8 @@ inline constexpr std::string_view kList = "Lista las copias guardadas, de la má
 inline constexpr std::string_view kTimetable =
     "Devuelve TUXA_HORARIO.TXT en la carpeta de TUXA en lugar de las tablas de Horalina";
 // --lista: one line per kept set, and what to say when there is none.
-std::string keptSetLine(const std::string& name, const std::vector<std::string>& files);
+// "2026-12-11 12.30.05  (ASIGNOMT.DBF, ...)", then where the tables came from when given.
+std::string keptSetLine(const std::string& name, const std::vector<std::string>& files, const std::string& from = {});
 std::string noKeptSets(const std::string& folder);
 inline constexpr std::string_view kHelp = "Muestra esta ayuda y termina";
 inline constexpr std::string_view kVersion = "Muestra la versión y termina";
@@ -473,6 +474,16 @@ namespace window_usage {
 std::string help();
 std::string version(const std::string& version);
 }  // namespace window_usage
+
+// ---- where Horalina's tables came from (ORIGEN_TRANSHORALOTUXA.TXT) -------------
+namespace origin {
+// Beside the report, and like it no name Horalina reads.
+inline constexpr std::string_view kFileName = "ORIGEN_TRANSHORALOTUXA.TXT";
+inline constexpr std::string_view kTitle = "ORIGEN DE LAS TABLAS DE HORALINA DE ESTA CARPETA";
+inline constexpr std::string_view kPurpose =
+    "Lo escribe transHoraloTuxa con cada exportación y lo guarda con las tablas en cada copia, "
+    "para que la lista de copias diga de qué carpeta de TUXA vienen. No lo borre ni lo cambie.";
+}  // namespace origin
 
 // ---- the run report (INFORME_TRANSHORALOTUXA.TXT) ------------------------------
 namespace report {

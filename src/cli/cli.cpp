@@ -6,6 +6,7 @@
 
 #include "base/messages.h"
 #include "run/report.h"
+#include "front_end/kept_set_list.h"
 #include "front_end/run_driver.h"
 #include "platform/files.h"
 #include "platform/locations.h"
@@ -101,7 +102,9 @@ int listKeptSets(const Options& o, std::ostream& out, std::ostream& err) {
             for (const auto& entry : std::filesystem::directory_iterator(set.folder))
                 files.push_back(displayPath(entry.path().filename()));
             std::ranges::sort(files);
-            out << msg::usage::keptSetLine(set.name, files) << '\n';
+            // A timetable's set came from the TUXA folder it is in.
+            out << msg::usage::keptSetLine(set.name, files, o.timetable ? std::string() : keptSetOrigin(set.folder))
+                << '\n';
         }
         return 0;
     } catch (const std::exception& e) {

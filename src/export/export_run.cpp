@@ -2,6 +2,7 @@
 
 #include "base/messages.h"
 #include "run/run_lock.h"
+#include "run/tables_origin.h"
 #include "export/steps.h"
 #include "platform/files.h"
 #include "platform/temporary_files.h"
@@ -24,15 +25,20 @@ RunResult exportar(const RunContext& ctx) {
 
         // The six tables take their names together, once every step has ended.
         TableBatch tables(ctx.htemp);
-        if (ctx.keepReplaced) tables.keepReplaced(ctx.clock());
+        const LocalDateTime when = ctx.clock();
+        if (ctx.keepReplaced) tables.keepReplaced(when);
         const ExportContext steps(ctx, tables);
         for (auto step : {ExportarAsignaturas, ExportarProfesores, ExportarAulas, ExportarGrupos,
                           ExportarAsignaturasGrupo, ExportarSesiones}) {
             const TableReport& report = result.reports.emplace_back(step(steps));
             if (report.fileMissing) result.status = -1;
         }
-        // The report takes its name with the tables: the folder's report is always theirs.
-        tables.commit(reportInCommit(ctx, result, ctx.keepReplaced));
+        // Where they came from and the report take their names with the tables,
+        // so both always describe them. A check's tables are scratch: nothing to tell.
+        std::optional<PreparedFile> origin;
+        if (ctx.keepReplaced && !tables.empty()) origin = prepareTablesOrigin(ctx.htemp, ctx.tuxaFolder(), when);
+        tables.commit(reportInCommit(ctx, result, ctx.keepReplaced),
+                      origin ? std::vector<PreparedFile*>{&*origin} : std::vector<PreparedFile*>{});
         if (ctx.keepReplaced) result.keptSet = tables.keptSet();
     } catch (const Error& e) {
         // Nothing was replaced: Horalina must not open a half-converted school.

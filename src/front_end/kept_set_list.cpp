@@ -12,6 +12,8 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "run/horalina_tables.h"
+#include "run/report_fields.h"
+#include "run/tables_origin.h"
 #include "store/kept_sets.h"
 #include "store/table_scan.h"
 
@@ -21,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kTimetableFile = "TUXA_HORARIO.TXT";
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // The order in which the export writes them; any other table of a set comes after, by name.
 constexpr std::array<std::string_view, 6> kExportOrder = {
@@ -40,39 +41,19 @@ std::string whenOf(const std::string& name) {
     return msg::kept::when(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2), copy);
 }
 
-// The value of a "Label: value" line among the report's first lines.
-std::optional<std::string> reportField(std::string_view head, std::string_view label) {
-    for (std::size_t at = 0; at < head.size();) {
-        std::size_t end = head.find('\n', at);
-        if (end == std::string_view::npos) end = head.size();
-        std::string_view line = head.substr(at, end - at);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line.size() > label.size() + 1 && line.starts_with(label) && line.substr(label.size(), 2) == ": ")
-            return std::string(line.substr(label.size() + 2));
-        at = end + 1;
-    }
-    return std::nullopt;
-}
-
-// Where a set of tables came from, as the report kept with it says: the TUXA
-// folder of the export that wrote them, or the set a restore brought back.
+// Where a set of tables came from: the file of ours kept with them, else
+// (a set kept before that file was written) the report kept with it when it
+// is the export's that wrote them, or the restore's that brought them back.
 // A report of another run (an import made after the export) does not say.
-std::string originOf(const fs::path& set) {
+}  // namespace
+
+std::string keptSetOrigin(const fs::path& set) {
     namespace r = msg::report;
+    if (const auto folder = tablesOriginFolder(set)) return msg::kept::from(*folder);
     try {
         const auto report = findEntry(set, r::kFileName);
         if (!report) return std::string(msg::kept::kFromUnknown);
-        // The fields come first; a district's report can run to megabytes of drops after them.
-        InputFile in(*report);
-        std::string head(8192, '\0');
-        std::size_t filled = 0;
-        while (filled < head.size()) {
-            const std::size_t n = in.read(head.data() + filled, head.size() - filled);
-            if (n == 0) break;
-            filled += n;
-        }
-        head.resize(filled);
-        if (head.starts_with(kBom)) head.erase(0, kBom.size());
+        const std::string head = reportHead(*report);
         const auto run = reportField(head, r::kRun);
         if (run == r::kExport)
             if (const auto folder = reportField(head, r::kTuxaFolder)) return msg::kept::from(*folder);
@@ -84,6 +65,8 @@ std::string originOf(const fs::path& set) {
     }
     return std::string(msg::kept::kFromUnknown);
 }
+
+namespace {
 
 // "PROFT" for "proft.dbf"; empty for any other file.
 std::string tableName(const fs::path& file) {
@@ -127,7 +110,7 @@ std::optional<KeptSetEntry> tablesEntry(const KeptSet& set) {
         }
     }
     if (!entry.details.empty()) entry.details.pop_back();
-    entry.line = msg::kept::line(entry.when, msg::kept::kTables, originOf(set.folder),
+    entry.line = msg::kept::line(entry.when, msg::kept::kTables, keptSetOrigin(set.folder),
                                  static_cast<std::int64_t>(tables.size()), records, unreadable);
     return entry;
 }

@@ -18,6 +18,10 @@ struct KeptSetEntry {
     std::string details{};   // one line per table (or the timetable's classes)
 };
 
+// Where a set of Horalina's tables came from, as the list says it: "de" and
+// the TUXA folder, or that it is unknown.
+std::string keptSetOrigin(const std::filesystem::path& set);
+
 // Every set kept in Horalina's folder and in the TUXA folder (once when they
 // are one folder), the newest first. A set that cannot be read in part is
 // still listed, and its line says what could not be counted.

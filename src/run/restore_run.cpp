@@ -11,6 +11,7 @@
 #include "platform/locked_file.h"
 #include "platform/temporary_files.h"
 #include "run/run_lock.h"
+#include "run/tables_origin.h"
 #include "store/commit_journal.h"
 #include "store/table_error.h"
 
@@ -94,8 +95,20 @@ RunResult restaurar(const RunContext& ctx, const RestoreOrder& order) {
         }
         std::ranges::sort(keeping.alsoKept);
         keeping.alsoKept.erase(std::ranges::unique(keeping.alsoKept).begin(), keeping.alsoKept.end());
-        if (!order.timetable)
+        // Where the tables came from goes and comes back with them; a set kept
+        // before that was recorded takes the folder's record away, which no longer describes it.
+        std::optional<PreparedFile> origin;
+        if (!order.timetable) {
             if (const auto report = findEntry(folder, msg::report::kFileName)) keeping.companions.push_back(*report);
+            if (const auto kept = findEntry(chosen->folder, msg::origin::kFileName)) {
+                AtomicFile out(tablesOriginPath(folder));
+                out.write(readFileBytes(*kept));
+                origin = std::move(out).prepare();
+                keeping.describing.push_back(&*origin);
+            } else if (const auto now = findEntry(folder, msg::origin::kFileName)) {
+                keeping.leaving.push_back(*now);
+            }
+        }
         std::vector<PreparedFile*> commit;
         for (PreparedFile& p : prepared) commit.push_back(&p);
         held.clear();  // Windows renames over no file that is open

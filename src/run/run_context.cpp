@@ -23,6 +23,10 @@ std::filesystem::path RunContext::tuxaPath(std::string_view fileName) const {
     return resolveEntry(pathFromUtf8(dirTxt), fileName);
 }
 
+std::string RunContext::tuxaFolder() const {
+    return dirTxt.ends_with(folderSeparator()) ? dirTxt.substr(0, dirTxt.size() - 1) : dirTxt;
+}
+
 std::string makeDirTxt(const std::string& folder) { return folder + folderSeparator(); }
 
 LastFile reportInCommit(const RunContext& ctx, RunResult& result, bool keeps) {

@@ -68,6 +68,8 @@ struct RunContext {
 
     void show(std::string_view message) const { messages->show(std::string(message)); }
     std::filesystem::path tuxaPath(std::string_view fileName) const;
+    // The TUXA folder as it was given (absolute from a front end), without the separator dirTxt adds.
+    std::string tuxaFolder() const;
 };
 
 // dirTxt for a folder: the folder text followed by the separator, appended

@@ -120,6 +120,15 @@ std::size_t roomFor(const RunResult& result) {
 
 }  // namespace
 
+std::string formatTablesOrigin(const std::string& tuxaFolder, const LocalDateTime& when) {
+    std::string out(msg::origin::kTitle);
+    out.append("\n\n");
+    field(out, msg::report::kTuxaFolder, shownControls(tuxaFolder));
+    field(out, msg::report::kDate, dateText(when));
+    out.append("\n").append(msg::origin::kPurpose).append("\n");
+    return out;
+}
+
 std::string formatRunReport(const RunReportFacts& facts, const RunResult& result) {
     namespace m = msg::report;
     std::string out;

@@ -25,6 +25,11 @@ struct RunReportFacts {
 // The report's text, lines ended by "\n".
 std::string formatRunReport(const RunReportFacts& facts, const RunResult& result);
 
+// The text of the file beside Horalina's tables that says where they came
+// from (tables_origin.h), in the report's words: the TUXA folder (absolute)
+// and the date of the export that wrote them.
+std::string formatTablesOrigin(const std::string& tuxaFolder, const LocalDateTime& when);
+
 // Lines dropped (or records that took a fallback), warnings and notes, over
 // all tables. Notes are information only: a run with only notes is clean.
 struct RunProblems {

@@ -1,5 +1,6 @@
 #include "store/commit_journal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sstream>
 #include <string_view>
@@ -232,15 +233,25 @@ fs::path commitFiles(const fs::path& given, std::vector<PreparedFile*> files, co
         for (const fs::path& p : keeping->alsoKept) keepsAny = goesAside(p) || keepsAny;
         if (keepsAny) journal.kept = set;
     }
-    std::optional<PreparedFile> lastFile = last ? last(journal.kept) : std::nullopt;
-    if (lastFile) {
-        CommitJournal::Rename r{lastFile->temporaryPath(), lastFile->finalPath(), {}};
-        if (fileExists(r.target))
-            r.aside = !journal.kept.empty() && r.target.parent_path() == folder
-                          ? journal.kept / r.target.filename()
-                          : r.target.parent_path() / unusedTemporaryName(r.target.parent_path());
+    // What a file describing the set replaces goes with the set, or is removed.
+    const auto describedAside = [&](const fs::path& target) {
+        return !journal.kept.empty() && target.parent_path() == folder
+                   ? journal.kept / target.filename()
+                   : target.parent_path() / unusedTemporaryName(target.parent_path());
+    };
+    const auto describes = [&](const PreparedFile& file) {
+        CommitJournal::Rename r{file.temporaryPath(), file.finalPath(), {}};
+        if (fileExists(r.target)) r.aside = describedAside(r.target);
         journal.renames.push_back(std::move(r));
-    }
+    };
+    std::vector<PreparedFile*> describing = keeping ? keeping->describing : std::vector<PreparedFile*>{};
+    for (const PreparedFile* file : describing) describes(*file);
+    if (keeping)
+        for (const fs::path& p : keeping->leaving)
+            if (fileExists(p) && std::ranges::none_of(journal.renames, [&](const auto& r) { return r.target == p; }))
+                journal.renames.push_back({{}, p, describedAside(p)});
+    std::optional<PreparedFile> lastFile = last ? last(journal.kept) : std::nullopt;
+    if (lastFile) describes(*lastFile);
     if (!journal.kept.empty())
         for (const fs::path& p : keeping->companions) goesAside(p);
     {
@@ -253,6 +264,7 @@ fs::path commitFiles(const fs::path& given, std::vector<PreparedFile*> files, co
             throw;
         }
         for (PreparedFile* file : files) file->handOver();  // the journal's now
+        for (PreparedFile* file : describing) file->handOver();
         if (lastFile) lastFile->handOver();
         finishCommit(folder, journal);
     }

@@ -80,6 +80,13 @@ struct Keeping {
     // Files that go with a set when there is one (the report that described
     // it), but make none on their own.
     std::vector<std::filesystem::path> companions{};
+    // New files that describe the new set and take their names in the commit
+    // (where the tables came from): what they replace goes with the set when
+    // there is one, else is removed; they make no set on their own.
+    std::vector<PreparedFile*> describing{};
+    // Files that describe the old set and leave the folder with it, or are
+    // removed when there is no set: nothing new in the commit replaces them.
+    std::vector<std::filesystem::path> leaving{};
 };
 
 // A file that takes its name in the same commit as the others, made once the

@@ -27,6 +27,8 @@ public:
     ~TableBatch();
 
     const std::filesystem::path& folder() const noexcept { return folder_; }
+    // No table has new content: commit() replaces nothing.
+    bool empty() const noexcept { return staged_.empty(); }
 
     // As Table::create in the batch's folder; the table is the batch's.
     Table create(std::string_view name, const std::vector<FieldDef>& fields, TableLevel level = TableLevel::DBase4,
@@ -34,11 +36,11 @@ public:
     // The table's new content when the batch has made it, else the folder's table.
     Table open(std::string_view name, Access access, bool readOnly = false);
 
-    // Every new table takes its name, in the order they were closed, and the
-    // last file (the run's report) with them; the old production indexes and
-    // other spellings of their names are removed.
-    // Throws Error(FileError::Unwritable) when a rename fails.
-    void commit(const LastFile& last = {});
+    // Every new table takes its name, in the order they were closed, with the
+    // files that describe them (where they came from) and the last file (the
+    // run's report); the old production indexes and other spellings of their
+    // names are removed. Throws Error(FileError::Unwritable) when a rename fails.
+    void commit(const LastFile& last = {}, const std::vector<PreparedFile*>& describing = {});
 
     // The commit keeps the tables it replaces, with their indexes and the
     // folder's report, in a new kept set named by `when` (kept_sets.h).

@@ -224,7 +224,7 @@ void TableBatch::stage(std::string name, PreparedFile file, std::vector<LockedFi
     staged_.push_back({std::move(name), std::move(file), std::move(oldTables)});
 }
 
-void TableBatch::commit(const LastFile& last) {
+void TableBatch::commit(const LastFile& last, const std::vector<PreparedFile*>& describing) {
     if (staged_.empty()) return;
     std::vector<PreparedFile*> files;
     std::optional<Keeping> keeping;
@@ -240,8 +240,12 @@ void TableBatch::commit(const LastFile& last) {
             for (const fs::path& p : findCaseVariants(folder_, name))
                 if (p != target && !fs::equivalent(p, target, ec)) keeping->alsoKept.push_back(p);
     }
-    if (keeping)
+    if (keeping) {
         if (const auto report = findEntry(folder_, msg::report::kFileName)) keeping->companions.push_back(*report);
+        keeping->describing = describing;
+    } else {
+        files.insert(files.end(), describing.begin(), describing.end());
+    }
     keptSet_ = commitFiles(folder_, std::move(files), keeping ? &*keeping : nullptr, last);
     for (const Staged& staged : staged_) dropOldSpellings(folder_, staged.name, staged.file.target());
     staged_.clear();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "platform/files.h"
 #include "support/processes.h"
@@ -27,8 +28,9 @@ struct School {
 
     School() { fs::copy(fs::path(THT_SOURCE_DIR) / "examples" / "escuela", tuxa, fs::copy_options::recursive); }
 
-    test::ProgramResult cli(Args args) const {
-        args.insert(args.begin() + 1, displayPath(tuxa));
+    test::ProgramResult cli(Args args) const { return cliFrom(tuxa, std::move(args)); }
+    test::ProgramResult cliFrom(const fs::path& folder, Args args) const {
+        args.insert(args.begin() + 1, displayPath(folder));
         for (const std::string& a : {std::string("--htemp"), displayPath(htemp)}) args.push_back(a);
         return test::runProgram(THT_CLI, args, dir.path());
     }
@@ -126,6 +128,54 @@ TEST(KeptSets, RestoringTheTimetableBringsBackTheFileASecondImportReplaced) {
     const auto names = s.sets(s.tuxa / "transHoraloTuxa copias");
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(test::readBytes(s.tuxa / "transHoraloTuxa copias" / names[1] / "TUXA_HORARIO.TXT"), second);
+}
+
+// Where each kept set's tables came from, as `restaurar --lista` says it
+// (the window's list says it in the same words), oldest first.
+std::vector<std::string> listedOrigins(const School& s) {
+    const auto listed = s.cli({"restaurar", "--lista"});
+    std::vector<std::string> origins;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);) origins.push_back(line.substr(line.rfind(") - ") + 4));
+    return origins;
+}
+
+// In the usual cycle (export, import, export) the report beside the tables
+// when the second export keeps them is the import's: the file that their
+// export wrote beside them still tells where they came from, goes with them
+// and comes back with a restore.
+TEST(KeptSets, ASetTellsTheTuxaFolderItsTablesCameFromAfterAnImportAndARestore) {
+    const std::string origin = "ORIGEN_TRANSHORALOTUXA.TXT";
+    for (const bool keptWithOrigin : {true, false}) {
+        SCOPED_TRACE(keptWithOrigin ? "a set kept with its origin" : "a set kept before origins were recorded");
+        School s;
+        const fs::path other = s.dir / "otra escuela";
+        fs::copy(s.tuxa, other, fs::copy_options::recursive);
+        ASSERT_EQ(s.cli({"exportar", "--quiet"}).code, 0);
+        const std::string fromTuxa = test::readBytes(s.htemp / origin);
+        EXPECT_NE(fromTuxa.find("Carpeta de TUXA: " + displayPath(s.tuxa) + "\r\n"), std::string::npos) << fromTuxa;
+        fs::copy_file(fs::path(THT_SOURCE_DIR) / "examples" / "horalina" / "SOLUC.DBF", s.htemp / "SOLUC.DBF");
+        ASSERT_EQ(s.cli({"importar", "--quiet"}).code, 0);
+        EXPECT_EQ(test::readBytes(s.htemp / origin), fromTuxa) << "an import leaves it";
+        ASSERT_EQ(s.cliFrom(other, {"exportar", "--quiet"}).code, 0);
+        ASSERT_EQ(s.sets(s.kept).size(), 1u);
+        const fs::path setA = s.kept / s.sets(s.kept)[0];
+        ASSERT_EQ(test::readBytes(setA / origin), fromTuxa);
+        EXPECT_EQ(listedOrigins(s), std::vector<std::string>{"de " + displayPath(s.tuxa)});
+
+        // Without it, the report kept with the set is the import's, which does not say.
+        if (!keptWithOrigin) fs::remove(setA / origin);
+        const auto r = s.cli({"restaurar", "--quiet"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(fs::exists(s.htemp / origin), keptWithOrigin) << "the folder's record went with B's tables";
+        if (keptWithOrigin) {
+            EXPECT_EQ(test::readBytes(s.htemp / origin), fromTuxa);
+        }
+        const std::vector<std::string> expected = {
+            keptWithOrigin ? "de " + displayPath(s.tuxa) : "carpeta de TUXA desconocida",
+            "de " + displayPath(other)};
+        EXPECT_EQ(listedOrigins(s), expected);
+    }
 }
 
 }  // namespace

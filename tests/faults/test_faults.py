@@ -48,6 +48,7 @@ def digest(path):
 
 REPORT = "INFORME_TRANSHORALOTUXA.TXT"
 KEPT = "transHoraloTuxa copias"  # where a run keeps what it replaced
+ORIGIN = "ORIGEN_TRANSHORALOTUXA.TXT"  # where the export that wrote the tables read them
 
 
 def snapshot(folder, with_report=False):
@@ -767,8 +768,9 @@ class KilledExports(Fixture):
             if found == "mixed":
                 outcomes["mixed"] += 1
                 self.assertEqual(ini_status(self.ini), "0", f"trial {trial}: a mixed set beside a status other than 0")
-            if found != "mixed":  # the commit was whole or not begun: the report goes with the tables
+            if found != "mixed":  # the commit was whole or not begun: the report and origin go with the tables
                 self.assertEqual(self.which_report(), found, f"trial {trial}: {found} tables, another report")
+                self.assertEqual(self.which_origin(), found, f"trial {trial}: {found} tables, another origin")
             # Any run of ours that takes the lock puts the set right; an import holds it shared.
             # Its own report goes elsewhere, so that the folder's is still the one the commit left.
             run("importar", self.tuxa, "--htemp", self.htemp, "--quiet", "--informe", self.elsewhere)
@@ -776,6 +778,7 @@ class KilledExports(Fixture):
             after = self.which_set()
             self.assertNotEqual(after, "mixed", f"trial {trial}: still mixed after the next run")
             self.assertEqual(self.which_report(), after, f"trial {trial}: {after} tables, another report")
+            self.assertEqual(self.which_origin(), after, f"trial {trial}: {after} tables, another origin")
             outcomes[after] += 1
             for table in TABLES:
                 list(DBF(os.path.join(self.htemp, table + ".DBF"), encoding="cp1252"))
@@ -795,14 +798,22 @@ class KilledExports(Fixture):
 
     def which_report(self):
         """The folder's report: the old set's, the killed export's own, or another."""
-        report = read_bytes(os.path.join(self.htemp, REPORT))
-        if report == self.old_report:
+        return self.which_file(REPORT, self.old_report, "Ejecución: exportar (de TUXA a Horalina)")
+
+    def which_origin(self):
+        """The folder's record of where its tables came from: the old set's, the killed export's, or another."""
+        return self.which_file(ORIGIN, self.old_origin, "ORIGEN DE LAS TABLAS DE HORALINA DE ESTA CARPETA")
+
+    def which_file(self, name, old, heading):
+        path = os.path.join(self.htemp, name)
+        data = read_bytes(path) if os.path.exists(path) else None
+        if data == old:
             return "old"
-        lines = report.decode("utf-8-sig").split("\r\n")
+        lines = data.decode("utf-8-sig").split("\r\n") if data else []
         folder = next((l[len("Carpeta de TUXA: "):] for l in lines if l.startswith("Carpeta de TUXA: ")), "")
         # Under Wine the folder is a Windows path ("Z:\\tmp\\...\\big"): its last two names tell it.
         tail = "/".join(self.big.split("/")[-2:])
-        if "Ejecución: exportar (de TUXA a Horalina)" in lines and folder.replace("\\", "/").endswith(tail):
+        if heading in lines and folder.replace("\\", "/").endswith(tail):
             return "new"
         return "another"
 
@@ -844,6 +855,7 @@ class KilledExports(Fixture):
             self.assertFalse(os.path.exists(os.path.join(self.htemp, JOURNAL)), f"trial {trial}")
             after = self.which_set()
             self.assertNotEqual(after, "mixed", f"trial {trial}: still mixed after the next run")
+            self.assertEqual(self.which_origin(), after, f"trial {trial}: {after} tables, another origin")
             outcomes[after] += 1
             kept = os.path.join(self.htemp, KEPT)
             for name in os.listdir(kept):
@@ -867,6 +879,8 @@ class KilledExports(Fixture):
                         self.big], check=True)
         self.old = snapshot(self.htemp)
         self.old_report = read_bytes(os.path.join(self.htemp, REPORT))
+        origin = os.path.join(self.htemp, ORIGIN)
+        self.old_origin = read_bytes(origin) if os.path.exists(origin) else None
         self.elsewhere = os.path.join(self.work, "informe-de-otra-ejecucion.txt")
         fresh = os.path.join(self.work, "fresh")
         self.assertEqual(run("exportar", self.big, "--htemp", fresh, "--quiet").returncode, 0)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "front_end/kept_set_list.h"
+#include "run/run_report.h"
 #include "store/kept_sets.h"
 #include "store/table.h"
 #include "support/temp_dir.h"
@@ -95,6 +96,16 @@ TEST(KeptSetList, ListsEachSetNewestFirstWithItsDateOriginAndRecords) {
                              "Carpeta de TUXA: " + escuela + "\r\n");
          },
          {"02/09/2024 08:30:00 - tablas de Horalina - carpeta de TUXA desconocida - 1 tabla, 1 registro"},
+         "PROFT: 1 registro"},
+        // The file their export wrote beside them says it first, whatever report went with them.
+        {"with the file of where they came from, beside an import's report",
+         [&](const Folders& f) {
+             const fs::path set = f.tables("2024-09-02 08.30.00", {{"PROFT", 1}});
+             Folders::report(set, "importar (de Horalina a TUXA)", "Carpeta de TUXA: /srv/tuxa/otra\r\n");
+             std::ofstream(set / "ORIGEN_TRANSHORALOTUXA.TXT", std::ios::binary)
+                 << reportFileBytes(formatTablesOrigin(escuela, {2024, 9, 1, 18, 0, 0}));
+         },
+         {"02/09/2024 08:30:00 - tablas de Horalina - de /srv/tuxa/escuela - 1 tabla, 1 registro"},
          "PROFT: 1 registro"},
         {"brought back by a restore",
          [&](const Folders& f) {
