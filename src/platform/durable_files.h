@@ -1,0 +1,66 @@
+#pragma once
+// The one seam under every file operation of ours that must survive a kill
+// or a power cut: Horalina's tables and their commit journal, the lock file,
+// the INI, the timetable, the report, the kept sets. In a run it is the
+// system; a test puts in its place a recorder, which builds every state a
+// power cut can leave, or a failer, which fails each operation in turn.
+//
+// The operations are the ones a power cut tells apart: data written is safe
+// only once the file is flushed, and a create, rename, link or remove only
+// once its folder is flushed, or, on Windows, once a rename written through
+// has returned.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace tht {
+
+class DurableFiles {
+public:
+    virtual ~DurableFiles() = default;
+
+    // Each throws Error(FileError::Unwritable) naming the file (the target
+    // of a rename or link) and the system's cause.
+
+    // A new empty file at p, open for writing and reading; never an existing
+    // file, never through a symbolic link.
+    virtual NativeFile create(const fs::path& p) = 0;
+    // All of bytes at offset of the file created at p.
+    virtual void write(NativeFile file, const fs::path& p, std::uint64_t offset, std::string_view bytes) = 0;
+    // The file's content is on the disk when it returns.
+    virtual void flush(NativeFile file, const fs::path& p) = 0;
+    virtual void close(NativeFile file, const fs::path& p) = 0;
+    // from takes the name to, replacing what was there in one step. With
+    // writeThrough the rename is on the disk when it returns (Windows'
+    // MOVEFILE_WRITE_THROUGH); elsewhere its folder's flush makes it so.
+    virtual void rename(const fs::path& from, const fs::path& to, bool writeThrough) = 0;
+    // A second name for existing; false, with nothing done, where the file
+    // system has none (FAT, exFAT).
+    virtual bool link(const fs::path& existing, const fs::path& second) = 0;
+    // A file, or an empty folder. Removing what is not there is no error.
+    virtual void remove(const fs::path& p) = 0;
+    virtual void makeFolder(const fs::path& p) = 0;
+    // The names created, renamed, linked or removed in folder are on the disk
+    // when it returns.
+    virtual void flushFolder(const fs::path& folder) = 0;
+};
+
+// The system's, or the one a test put in place.
+DurableFiles& durableFiles();
+
+// Puts files in place of the system's while it lives (tests only).
+class DurableFilesInPlace {
+public:
+    explicit DurableFilesInPlace(DurableFiles& files);
+    ~DurableFilesInPlace();
+    DurableFilesInPlace(const DurableFilesInPlace&) = delete;
+    DurableFilesInPlace& operator=(const DurableFilesInPlace&) = delete;
+
+private:
+    DurableFiles* previous_;
+};
+
+}  // namespace tht
