@@ -48,8 +48,11 @@ public:
     virtual void flushFolder(const fs::path& folder) = 0;
 };
 
-// The system's, or the one a test put in place.
+// The one the program's operations go through: the system's, or the one a
+// test put in place.
 DurableFiles& durableFiles();
+// The system's own, which a test's recorder or failer passes operations on to.
+DurableFiles& systemDurableFiles();
 
 // Puts files in place of the system's while it lives (tests only).
 class DurableFilesInPlace {
