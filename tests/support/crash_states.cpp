@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -71,17 +72,19 @@ class Replay {
 public:
     Replay(const std::vector<fs::path>& roots, Names& names) : roots_(roots), names_(names) {}
 
-    void apply(const FileOp& op, std::size_t createdFile) {
+    // A durable rename or link whose file's own name was lost still names
+    // that file: made durable names it; kept names the file every operation
+    // kept would name there (that is, made).
+    void apply(const FileOp& op, std::size_t createdFile, const Names* made = nullptr) {
+        made_ = made;
         switch (op.kind) {
         case FileOpKind::create:
             if (free(op.path) && folderThere(op.path.parent_path())) names_.files[op.path] = createdFile;
             break;
         case FileOpKind::rename: rename(op.path, op.target); break;
         case FileOpKind::link: {
-            auto it = names_.files.find(op.path);
-            if (it != names_.files.end() && free(op.target) && folderThere(op.target.parent_path())) {
-                names_.files[op.target] = it->second;
-            }
+            auto file = fileAt(op.path);
+            if (file && free(op.target) && folderThere(op.target.parent_path())) names_.files[op.target] = *file;
             break;
         }
         case FileOpKind::remove:
@@ -97,6 +100,16 @@ public:
     }
 
 private:
+    std::optional<std::size_t> fileAt(const fs::path& p) const {
+        auto it = names_.files.find(p);
+        if (it != names_.files.end()) return it->second;
+        if (made_) {
+            auto there = made_->files.find(p);
+            if (there != made_->files.end()) return there->second;
+        }
+        return std::nullopt;
+    }
+
     bool free(const fs::path& p) const { return !names_.files.count(p) && !names_.folders.count(p); }
 
     // A folder outside every root (a root's parent) is taken as there.
@@ -110,12 +123,10 @@ private:
 
     void rename(const fs::path& from, const fs::path& to) {
         if (from == to || !folderThere(to.parent_path())) return;
-        auto it = names_.files.find(from);
-        if (it != names_.files.end()) {
+        if (auto file = fileAt(from)) {
             if (names_.folders.count(to)) return;
-            std::size_t file = it->second;
-            names_.files.erase(it);
-            names_.files[to] = file;
+            names_.files.erase(from);
+            names_.files[to] = *file;
             return;
         }
         if (!names_.folders.count(from) || names_.files.count(to) || isUnder(to, from)) return;
@@ -135,6 +146,7 @@ private:
 
     const std::vector<fs::path>& roots_;
     Names& names_;
+    const Names* made_ = nullptr;
 };
 
 }  // namespace
@@ -239,17 +251,21 @@ struct Model {
         std::size_t file = 0;
         for (const auto& f : before.files) names.files[f.first] = file++;
         names.folders = before.folders;
-        Replay replay(before.roots, names);
+        Names all = names;  // every operation kept, beside
+        Replay replay(before.roots, names), replayAll(before.roots, all);
         std::size_t next = 0;
         for (std::size_t i = 0; i < after; ++i) {
             const FileOp& op = log.ops()[i];
             if (op.result != FileOpResult::done || !isNameOp(op.kind)) continue;
-            if (!durable[i]) {
-                while (open[next] != i) ++next;
-                if (!kept[next]) continue;
-            }
             auto created = contents.createdBy.find(i);
-            replay.apply(op, created == contents.createdBy.end() ? 0 : created->second);
+            std::size_t createdFile = created == contents.createdBy.end() ? 0 : created->second;
+            bool keep = durable[i];
+            if (!keep) {
+                while (open[next] != i) ++next;
+                keep = kept[next];
+            }
+            if (keep) replay.apply(op, createdFile, durable[i] ? &all : nullptr);
+            replayAll.apply(op, createdFile);
         }
         return names;
     }

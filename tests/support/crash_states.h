@@ -19,7 +19,10 @@
 //   before it; flushFolder does nothing. The rest are open as on POSIX (any
 //   subset) or, with CrashBounds::namesInLogOrder, a prefix of them in log
 //   order, which is what a sequential log allows.
-// flush only touches data, close nothing; an operation that failed or was
+// A durable rename or link whose source name was lost (its create still
+// open) names the file all the same; a name put in a folder that was lost is
+// lost with it, whatever flushed the folder itself. flush only touches data,
+// close nothing; an operation that failed or was
 // declined did nothing.
 #include <cstddef>
 #include <cstdint>

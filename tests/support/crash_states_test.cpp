@@ -168,6 +168,18 @@ TEST_F(CrashStatesTest, ALinkKeepsTheOldTableOnceItsFolderIsFlushed) {
     states.requireReplayMatches(readDiskState({dir.path()}));
 }
 
+TEST_F(CrashStatesTest, ADurableLinkKeepsTheFileItNamesEvenWhereThatFileWasNotFlushed) {
+    files.makeFolder(at("a"));
+    files.makeFolder(at("b"));
+    files.flushFolder(dir.path());
+    writeFile("a/x", "x", /*flush=*/true);
+    files.link(at("a/x"), at("b/y"));
+    files.flushFolder(at("b"));
+    CrashPoint end = model().at(9);
+    EXPECT_EQ(versions(end, "b/y"), std::set<std::string>{"x"});
+    EXPECT_EQ(versions(end, "a/x"), (std::set<std::string>{kMissing, "x"}));
+}
+
 TEST_F(CrashStatesTest, ARemoveMayBeLostUntilItsFolderIsFlushed) {
     files.remove(at("T.DBF"));
     files.flushFolder(dir.path());
