@@ -98,7 +98,7 @@ TEST_F(CrashStatesTest, AnOverwriteNotFlushedIsKeptLostOrTornAtABoundary) {
     files.flushFolder(dir.path());
     EXPECT_EQ(versions(model().at(6), "S.TXT"),
               (std::set<std::string>{std::string(1024, 'a'), std::string(1024, 'b'),
-                                     std::string(512, 'b') + std::string(512, 'a')}));
+                                     std::string(512, 'b').append(512, 'a')}));
 }
 
 TEST(CrashStatesCuts, EveryBoundaryForSmallFilesAFewForLargeOnes) {
@@ -236,9 +236,10 @@ TEST_F(CrashStatesTest, NamesInLogOrderKeepOnlyPrefixes) {
 }
 
 TEST_F(CrashStatesTest, ManyOpenNamesAreBoundedCountedAndTheSameEachTime) {
-    for (int i = 0; i < 14; ++i) dir.write("f" + std::to_string(i), "x");
+    auto name = [](int i) { return std::string("f").append(std::to_string(i)); };
+    for (int i = 0; i < 14; ++i) dir.write(name(i), "x");
     before = readDiskState({dir.path()});
-    for (int i = 0; i < 14; ++i) files.remove(at("f" + std::to_string(i)));
+    for (int i = 0; i < 14; ++i) files.remove(at(name(i)));
     CrashPoint all = model().at(14);
     EXPECT_EQ(all.openNames, 14u);
     EXPECT_EQ(all.states.size() + all.subsetsLeft, 16384u);  // each subset a state of its own
