@@ -24,6 +24,15 @@
 // lost with it, whatever flushed the folder itself. flush only touches data,
 // close nothing; an operation that failed or was
 // declined did nothing.
+//
+// In a test:
+//   DiskState before = readDiskState({horalina, tuxa});
+//   RecordingFiles recorder(systemDurableFiles());
+//   { DurableFilesInPlace in(recorder); ...the run... }
+//   CrashStates states(before, recorder.log(), CrashModel::posix);
+//   states.requireReplayMatches(readDiskState({horalina, tuxa}));
+//   for (std::size_t k = 0; k < states.crashPoints(); ++k)
+//       for (const DiskState& s : states.at(k).states) { materialize(s); ...the next run, the checks... }
 #include <cstddef>
 #include <cstdint>
 #include <vector>
