@@ -59,6 +59,9 @@ std::string folderUnreadable(const std::string& folder, const std::string& cause
 std::string fileUnwritable(const std::string& file, const std::string& cause) {
     return withCause("No se puede escribir el archivo " + file, cause);
 }
+std::string folderUnwritable(const std::string& folder, const std::string& cause) {
+    return withCause(std::string(kFolderUnwritable) + " " + folder, cause);
+}
 std::string codePageUnknown(const std::string& name) {
     return "No se conoce la página de códigos \"" + name + "\" (TUXA_CODEPAGE)";
 }

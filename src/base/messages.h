@@ -30,6 +30,9 @@ inline constexpr std::string_view kNoSessionsFile = "No existe archivo de grupos
 std::string fileUnreadable(const std::string& file, const std::string& cause);
 std::string folderUnreadable(const std::string& folder, const std::string& cause);
 std::string fileUnwritable(const std::string& file, const std::string& cause);
+// A folder where no file can be made (the folder's permissions, a read-only disk).
+inline constexpr std::string_view kFolderUnwritable = "No se puede escribir en la carpeta";
+std::string folderUnwritable(const std::string& folder, const std::string& cause);
 std::string codePageUnknown(const std::string& name);
 // Horalina's tables.
 std::string tablesFolderMissing(const std::string& folder, const std::string& cause);

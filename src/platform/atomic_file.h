@@ -26,9 +26,17 @@ class PreparedFile;
 // existing file keeps its permissions (and owner, where the system lets us);
 // a file we may not write (read-only), a folder or anything but a regular
 // file is refused. Throws Error(FileUnwritable).
+//
+// A file of our own (the report, the journal) is the name itself instead: a
+// symbolic link there is replaced as a name and what it points to is left
+// untouched, so a link planted in place of one of our files can never have
+// us write over a file elsewhere.
+//
+// Every create, write, flush, rename and remove goes through durableFiles().
 class AtomicFile final {
 public:
-    explicit AtomicFile(fs::path target);
+    enum class AtName { FollowLink, ReplaceLink };
+    explicit AtomicFile(fs::path target, AtName atName = AtName::FollowLink);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;

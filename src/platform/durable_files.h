@@ -26,7 +26,8 @@ public:
     // of a rename or link) and the system's cause.
 
     // A new empty file at p, open for writing and reading; never an existing
-    // file, never through a symbolic link.
+    // file, never through a symbolic link. kNoFile, with nothing done, when
+    // something is at p already (the caller picks another name).
     virtual NativeFile create(const fs::path& p) = 0;
     // All of bytes at offset of the file created at p.
     virtual void write(NativeFile file, const fs::path& p, std::uint64_t offset, std::string_view bytes) = 0;
@@ -42,11 +43,28 @@ public:
     virtual bool link(const fs::path& existing, const fs::path& second) = 0;
     // A file, or an empty folder. Removing what is not there is no error.
     virtual void remove(const fs::path& p) = 0;
+    // A folder whose parent exists; one already there is no error.
     virtual void makeFolder(const fs::path& p) = 0;
     // The names created, renamed, linked or removed in folder are on the disk
-    // when it returns.
+    // when it returns. A folder that cannot be opened (one we may write but
+    // not list) is left as it is: nothing more can be done for it.
     virtual void flushFolder(const fs::path& folder) = 0;
 };
+
+// durableFiles().remove(p), a failure ignored: for what is only ours to tidy
+// away (a file set aside, an index of a table gone), where the run goes on.
+void removeQuietly(const fs::path& p) noexcept;
+
+// An empty file of ours at p, made unless something is there already. One
+// that cannot be made tells of its folder, where no file of ours can be made
+// either: throws Error(FileError::FolderUnwritable) naming it.
+void createEmptyFile(const fs::path& p);
+
+// durableFiles().makeFolder for p and each missing folder above it.
+void makeFolders(const fs::path& p);
+
+// durableFiles().remove for everything under p, then p itself.
+void removeTree(const fs::path& p);
 
 // The one the program's operations go through: the system's, or the one a
 // test put in place.

@@ -101,7 +101,7 @@ RunResult restaurar(const RunContext& ctx, const RestoreOrder& order) {
         if (!order.timetable) {
             if (const auto report = findEntry(folder, msg::report::kFileName)) keeping.companions.push_back(*report);
             if (const auto kept = findEntry(chosen->folder, msg::origin::kFileName)) {
-                AtomicFile out(tablesOriginPath(folder));
+                AtomicFile out(tablesOriginPath(folder), AtomicFile::AtName::ReplaceLink);
                 out.write(readFileBytes(*kept));
                 origin = std::move(out).prepare();
                 keeping.describing.push_back(&*origin);

@@ -237,7 +237,7 @@ std::string reportFileBytes(const std::string& text) {
 }
 
 PreparedFile prepareRunReport(const std::filesystem::path& file, const std::string& text) {
-    AtomicFile out(file);
+    AtomicFile out(file, AtomicFile::AtName::ReplaceLink);
     // A piece at a time: the report of a district that drops every entry
     // runs to tens of megabytes, and needs no second copy in memory.
     constexpr std::size_t kPiece = std::size_t{1} << 20;

@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "platform/atomic_file.h"
 #include "platform/commit_renames.h"
+#include "platform/durable_files.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/temporary_files.h"
@@ -69,7 +70,7 @@ void putBack(const CommitJournal& journal) {
             renameReplacing(it->target, it->temporary);
         if (!it->aside.empty() && fileExists(it->aside)) renameReplacing(it->aside, it->target);
         // A second name of the same file is left where a rename finds nothing to do.
-        if (!it->aside.empty()) removeFileQuietly(it->aside);
+        if (!it->aside.empty()) removeQuietly(it->aside);
     }
 }
 
@@ -97,7 +98,7 @@ void writeCommitJournal(const fs::path& folder, const CommitJournal& journal) {
         if (!r.aside.empty()) text += written(folder, r.aside);
         text += '\n';
     }
-    AtomicFile out(journalPath(folder));
+    AtomicFile out(journalPath(folder), AtomicFile::AtName::ReplaceLink);
     out.write(text);
     out.commit();  // on the disk, and its name too, before it returns
 }
@@ -132,13 +133,7 @@ std::optional<CommitJournal> readCommitJournal(const fs::path& folder) {
 
 void finishCommit(const fs::path& folder, CommitJournal journal) {
     try {
-        if (!journal.kept.empty()) {
-            std::error_code ec;
-            fs::create_directories(journal.kept, ec);
-            if (ec)
-                throw Error(FileError::Unwritable, {.file = displayPath(journal.kept),
-                                                    .cause = describeSystemError(ec.default_error_condition().value())});
-        }
+        if (!journal.kept.empty()) makeFolders(journal.kept);
         for (const CommitJournal::Rename& r : journal.renames) {
             if (r.temporary.empty()) {
                 if (fileExists(r.target) && !fileExists(r.aside)) renameReplacing(r.target, r.aside);
@@ -160,28 +155,32 @@ void finishCommit(const fs::path& folder, CommitJournal journal) {
         throw;
     }
     flushFolder(folder);
-    if (!journal.kept.empty()) flushFolder(journal.kept);
+    if (!journal.kept.empty()) {
+        // The set's own name in the folder of kept sets, then what is in it:
+        // without the first a power cut could lose the whole set.
+        flushFolder(journal.kept.parent_path());
+        flushFolder(journal.kept);
+    }
     // A file of the commit in another folder (an import's report) is made durable there too.
     for (const CommitJournal::Rename& r : journal.renames)
         if (const fs::path parent = r.target.parent_path(); parent != plainFolder(folder)) flushFolder(parent);
     for (const CommitJournal::Rename& r : journal.renames)
         if (!r.aside.empty() && (journal.kept.empty() || r.aside.parent_path() != journal.kept))
-            removeFileQuietly(r.aside);
-    removeFileQuietly(journalPath(folder));
+            removeQuietly(r.aside);
+    removeQuietly(journalPath(folder));
 }
 
 void undoCommit(const fs::path& folder, CommitJournal journal) {
+    std::error_code ec;
     putBack(journal);
     flushFolder(folder);
     // The journal goes before the new content: a journal without it would
     // read as a commit done, and be undone again over the old tables.
-    removeFileQuietly(journalPath(folder));
+    removeQuietly(journalPath(folder));
     for (const CommitJournal::Rename& r : journal.renames)
-        if (!r.temporary.empty()) removeFileQuietly(r.temporary);
-    if (!journal.kept.empty()) {
-        std::error_code ec;
-        fs::remove(journal.kept, ec);  // only when empty: a set's files are never removed here
-    }
+        if (!r.temporary.empty()) removeQuietly(r.temporary);
+    if (!journal.kept.empty() && folderExists(journal.kept) && fs::is_empty(journal.kept, ec))
+        removeQuietly(journal.kept);  // only when empty: a set's files are never removed here
 }
 
 Recovery recoverInterruptedCommit(const fs::path& folder) {
@@ -260,7 +259,7 @@ fs::path commitFiles(const fs::path& given, std::vector<PreparedFile*> files, co
         try {
             writeCommitJournal(folder, journal);
         } catch (const Error&) {
-            removeFileQuietly(journalPath(folder));  // no rename was done
+            removeQuietly(journalPath(folder));  // no rename was done
             throw;
         }
         for (PreparedFile* file : files) file->handOver();  // the journal's now

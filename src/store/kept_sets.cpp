@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/durable_files.h"
+#include "platform/error.h"
 #include "platform/files.h"
 
 namespace tht {
@@ -48,6 +50,15 @@ std::optional<SetOrder> setOrder(std::string_view name) {
     return order;
 }
 
+void removeTreeQuietly(const fs::path& p) noexcept {
+    try {
+        removeTree(p);
+    } catch (const Error&) {
+        // The next commit's prune tries again.
+    } catch (const fs::filesystem_error&) {
+    }
+}
+
 }  // namespace
 
 fs::path keptSetsFolder(const fs::path& folder) { return folder / std::string(kKeptSetsFolder); }
@@ -89,16 +100,23 @@ void pruneKeptSets(const fs::path& folder, const fs::path& spared, std::size_t l
     try {
         const fs::path root = keptSetsFolder(folder);
         std::error_code ec;
+        std::vector<fs::path> leftovers;
         // What a run that died while removing a set left.
         for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-            if (displayPath(it->path().filename()).starts_with(kRemovingPrefix)) fs::remove_all(it->path(), ec);
+            if (displayPath(it->path().filename()).starts_with(kRemovingPrefix)) leftovers.push_back(it->path());
+        for (const fs::path& p : leftovers) removeTreeQuietly(p);
         std::vector<KeptSet> sets = listKeptSets(folder);
         std::erase_if(sets, [&](const KeptSet& s) { return s.folder == spared; });
         const std::size_t others = spared.empty() ? limit : (limit > 0 ? limit - 1 : 0);
         for (std::size_t i = 0; i + others < sets.size(); ++i) {
             const fs::path going = root / pathFromUtf8(std::string(kRemovingPrefix) + sets[i].name);
-            fs::rename(sets[i].folder, going, ec);
-            if (!ec) fs::remove_all(going, ec);
+            // Out of the list in one step first: a set half removed is never offered.
+            try {
+                durableFiles().rename(sets[i].folder, going, true);
+            } catch (const Error&) {
+                continue;
+            }
+            removeTreeQuietly(going);
         }
     } catch (...) {
         // Only memory can fail here; the next commit prunes again.

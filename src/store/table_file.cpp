@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
+#include "platform/durable_files.h"
 #include "platform/locked_file.h"
 #include "store/table_error.h"
 #include "store/table_batch.h"
@@ -40,12 +41,12 @@ TableName splitName(std::string_view name, const fs::path& folder) {
 void dropOldSpellings(const fs::path& folder, const std::string& name, const fs::path& path) {
     // Only now that the new table has its name: the old index and any other
     // spelling of the old table describe a table that is gone.
-    for (const fs::path& p : findCaseVariants(folder, name + ".MDX")) removeFileQuietly(p);
+    for (const fs::path& p : findCaseVariants(folder, name + ".MDX")) removeQuietly(p);
     // On a folder that ignores letter case the new table may carry an old
     // spelling: compare files, not names.
     std::error_code ec;
     for (const fs::path& p : findCaseVariants(folder, name + std::string(kExtension)))
-        if (p != path && !fs::equivalent(p, path, ec)) removeFileQuietly(p);
+        if (p != path && !fs::equivalent(p, path, ec)) removeQuietly(p);
 }
 
 }  // namespace

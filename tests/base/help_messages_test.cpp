@@ -33,5 +33,9 @@ TEST(HelpOfMessages, ListsEveryKindWithWhatWasDoneAndWhatToDo) {
         EXPECT_NE(page.find("<b>" + std::string(note) + "</b>"), std::string::npos) << note;
 }
 
+TEST(HelpOfMessages, ListsTheFolderWeMayNotWrite) {
+    EXPECT_NE(helpPage().find("<b>" + std::string(msg::kFolderUnwritable) + " …</b>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tht

@@ -1,8 +1,9 @@
 // Replacing a file whole: AtomicFile and PreparedFile on POSIX systems.
 //
-// Every name is used relative to the open folder of the target, so the
-// temporary name, however it compares with the target's, works wherever the
-// target's path works, even near PATH_MAX.
+// Every name is checked relative to the open folder of the target, and the
+// durable operations name files by their folder too, so the temporary name,
+// however it compares with the target's, works wherever the target's path
+// works, even near PATH_MAX.
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -13,9 +14,11 @@
 #include <new>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/atomic_file.h"
+#include "platform/durable_files.h"
 #include "platform/files.h"
 #include "platform/posix/regular_file.h"
 #include "platform/posix/signal_cleanup.h"
@@ -27,17 +30,26 @@ namespace tht {
 // What AtomicFile and PreparedFile hold between them.
 struct Replacement {
     UniqueFd folder;             // the folder of the file replaced
-    bool folderFlushable = true; // false when the folder could only be opened as a path
     fs::path folderPath;
     std::string finalName;       // the file's name in it
     std::string tempName;
-    UniqueFd file;               // the temporary file while it is written
+    NativeFile file = kNoFile;   // the temporary file while it is written
+    std::uint64_t written = 0;   // where the next write goes
     RegisteredTemporary registered;
+
+    fs::path tempPath() const { return folderPath / tempName; }
+    fs::path finalPath() const { return folderPath / finalName; }
 
     // Removes the temporary file; the target stays as it was.
     void discard() noexcept {
-        file.reset();
-        if (!tempName.empty()) ::unlinkat(folder.get(), tempName.c_str(), 0);
+        try {
+            if (file != kNoFile) durableFiles().close(std::exchange(file, kNoFile), tempPath());
+        } catch (const Error&) {
+        }
+        try {
+            if (!tempName.empty()) durableFiles().remove(tempPath());
+        } catch (const Error&) {
+        }
         registered.release();
         tempName.clear();
     }
@@ -50,6 +62,12 @@ constexpr int kMaxLinks = 40;
 
 [[noreturn]] void fail(const std::string& name, int error) {
     throw Error(FileError::Unwritable, {.file = name, .cause = openErrorCause(error)});
+}
+
+// An error of the durable operations on the temporary file, told as the
+// file it is to replace: the temporary name means nothing to the user.
+[[noreturn]] void failAs(const std::string& name, const Error& e) {
+    throw Error(FileError::Unwritable, {.file = name, .cause = e.context().cause});
 }
 
 // The file a write to p must replace: p itself, or the end of its chain of
@@ -71,7 +89,7 @@ fs::path followLinks(const fs::path& p, const std::string& name) {
 
 // Opens the folder and checks what is at the final name now: nothing, or a
 // regular file we may write. Returns the state of the existing file.
-std::optional<struct stat> openTarget(Replacement& r, const fs::path& real, const std::string& name) {
+std::optional<struct stat> openTarget(Replacement& r, const fs::path& real, const std::string& name, AtomicFile::AtName atName) {
     r.finalName = real.filename().string();
     if (r.finalName.empty() || r.finalName == "." || r.finalName == "..") fail(name, EISDIR);
     const fs::path folder = real.has_parent_path() ? real.parent_path() : fs::path(".");
@@ -79,7 +97,6 @@ std::optional<struct stat> openTarget(Replacement& r, const fs::path& real, cons
     r.folder.reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!r.folder && errno == EACCES) {  // a folder we may enter and write but not list
         r.folder.reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        r.folderFlushable = false;
     }
     if (!r.folder) fail(name, errno);
 
@@ -88,6 +105,9 @@ std::optional<struct stat> openTarget(Replacement& r, const fs::path& real, cons
         if (errno == ENOENT) return std::nullopt;
         fail(name, errno);
     }
+    // A link where a file of our own belongs is replaced as a name: what it
+    // points to, wherever that is, is never written.
+    if (S_ISLNK(st.st_mode) && atName == AtomicFile::AtName::ReplaceLink) return std::nullopt;
     if (S_ISDIR(st.st_mode)) fail(name, EISDIR);
     if (!S_ISREG(st.st_mode)) fail(name, kNotRegularFile);
     // A rename would replace a file its owner made read-only: refuse it, as a
@@ -105,13 +125,16 @@ void createTemporary(Replacement& r, const std::string& name) {
         // Registered before it exists: a signal that comes while the file is
         // being created, or just after, still finds it.
         RegisteredTemporary registered(r.folder.get(), temp.c_str());
-        r.file.reset(::openat(r.folder.get(), temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (r.file) {
+        try {
+            r.file = durableFiles().create(r.folderPath / temp);
+        } catch (const Error& e) {
+            failAs(name, e);
+        }
+        if (r.file != kNoFile) {
             r.tempName = std::move(temp);
             r.registered = std::move(registered);
             return;
         }
-        if (errno != EEXIST) fail(name, errno);
     }
     fail(name, EEXIST);
 }
@@ -145,55 +168,43 @@ ByteBuffer readWhole(int fd, const std::string& name) {
     return bytes;
 }
 
-// fsync, where the file system supports it.
-int flush(int fd) {
-    if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP) return 0;
-    return errno;
-}
-
 }  // namespace
 
-AtomicFile::AtomicFile(fs::path target)
+AtomicFile::AtomicFile(fs::path target, AtName atName)
     : target_(std::move(target)), name_(displayPath(target_)), state_(std::make_unique<Replacement>()) {
-    const fs::path real = followLinks(target_, name_);
-    const std::optional<struct stat> existing = openTarget(*state_, real, name_);
+    const fs::path real = atName == AtName::FollowLink ? followLinks(target_, name_) : target_;
+    const std::optional<struct stat> existing = openTarget(*state_, real, name_, atName);
     createTemporary(*state_, name_);
-    if (existing) keepOwnerAndMode(state_->file.get(), *existing);
+    if (existing) keepOwnerAndMode(static_cast<int>(state_->file), *existing);
 }
 
 AtomicFile::~AtomicFile() = default;
 
 void AtomicFile::write(std::string_view bytes) {
-    // In pieces: Linux copies a write of hundreds of megabytes into its cache
-    // several times slower than the same bytes a megabyte at a time.
-    constexpr std::size_t kPiece = std::size_t{1} << 20;
-    while (!bytes.empty()) {
-        const ssize_t k = ::write(state_->file.get(), bytes.data(), std::min(bytes.size(), kPiece));
-        if (k < 0) {
-            if (errno == EINTR) continue;
-            fail(name_, errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(k));
-    }
+    writeAt(state_->written, bytes);
 }
 
 void AtomicFile::writeAt(std::uint64_t offset, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t k = ::pwrite(state_->file.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (k < 0) {
-            if (errno == EINTR) continue;
-            fail(name_, errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(k));
-        offset += static_cast<std::uint64_t>(k);
+    Replacement& r = *state_;
+    try {
+        durableFiles().write(r.file, r.tempPath(), offset, bytes);
+    } catch (const Error& e) {
+        failAs(name_, e);
     }
+    r.written = std::max<std::uint64_t>(r.written, offset + bytes.size());
 }
 
-ByteBuffer AtomicFile::readBack() const { return readWhole(state_->file.get(), name_); }
+ByteBuffer AtomicFile::readBack() const { return readWhole(static_cast<int>(state_->file), name_); }
 
 PreparedFile AtomicFile::prepare() && {
-    if (const int err = flush(state_->file.get()); err != 0) fail(name_, err);
-    if (::close(state_->file.release()) != 0) fail(name_, errno);
+    Replacement& r = *state_;
+    try {
+        // The content reaches the disk before the name does.
+        durableFiles().flush(r.file, r.tempPath());
+        durableFiles().close(std::exchange(r.file, kNoFile), r.tempPath());
+    } catch (const Error& e) {
+        failAs(name_, e);
+    }
     return PreparedFile(target_, name_, std::move(state_));
 }
 
@@ -215,19 +226,23 @@ ByteBuffer PreparedFile::readBack() const {
 void PreparedFile::commit() {
     if (!state_) return;  // moved from: the file it held is another object's now
     Replacement& r = *state_;
-    if (::renameat(r.folder.get(), r.tempName.c_str(), r.folder.get(), r.finalName.c_str()) != 0) {
-        const int err = errno;
+    try {
+        durableFiles().rename(r.tempPath(), r.finalPath(), true);
+    } catch (const Error& e) {
         r.discard();
-        fail(name_, err);
+        failAs(name_, e);
     }
     r.registered.release();
     r.tempName.clear();
-    if (r.folderFlushable)
-        if (const int err = flush(r.folder.get()); err != 0) fail(name_, err);
+    try {
+        durableFiles().flushFolder(r.folderPath);
+    } catch (const Error& e) {
+        failAs(name_, e);
+    }
 }
 
-fs::path PreparedFile::temporaryPath() const { return state_->folderPath / state_->tempName; }
-fs::path PreparedFile::finalPath() const { return state_->folderPath / state_->finalName; }
+fs::path PreparedFile::temporaryPath() const { return state_->tempPath(); }
+fs::path PreparedFile::finalPath() const { return state_->finalPath(); }
 
 void PreparedFile::handOver() noexcept {
     state_->registered.release();

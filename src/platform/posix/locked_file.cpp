@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <new>
 
+#include "platform/durable_files.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/locked_file.h"
@@ -21,10 +22,15 @@ namespace tht {
 std::optional<LockedFile> LockedFile::open(const fs::path& p, Mode mode, IfMissing ifMissing) {
     // A file we may create is never reached through a symbolic link: a
     // dangling one would have us create whatever file it names.
-    const int create = ifMissing == IfMissing::Create ? O_CREAT | O_NOFOLLOW : 0;
-    OpenedFile f = openRegularFile(p.c_str(), (mode == Mode::Exclusive ? O_RDWR : O_RDONLY) | create, 0666);
+    const int ours = ifMissing == IfMissing::Create ? O_NOFOLLOW : 0;
+    const int access = mode == Mode::Exclusive ? O_RDWR : O_RDONLY;
+    OpenedFile f = openRegularFile(p.c_str(), access | ours);
+    if (f.error == ENOENT && ours != 0) {
+        createEmptyFile(p);
+        f = openRegularFile(p.c_str(), access | ours);
+    }
     bool writable = mode == Mode::Exclusive;
-    if (f.error == ELOOP && create != 0) f.error = kNotRegularFile;  // the link itself is no file of ours
+    if (f.error == ELOOP && ours != 0) f.error = kNotRegularFile;  // the link itself is no file of ours
     if (f.error != 0 && mode == Mode::Exclusive && (f.error == EACCES || f.error == EROFS || f.error == EPERM)) {
         const int refused = f.error;
         f = openRegularFile(p.c_str(), O_RDONLY);  // a read-only file can still be read

@@ -6,10 +6,13 @@
 
 #include <cerrno>
 #include <new>
+#include <algorithm>
 #include <random>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/atomic_file.h"
+#include "platform/durable_files.h"
 #include "platform/files.h"
 #include "platform/win/regular_file.h"
 #include "platform/win/signal_cleanup.h"
@@ -22,13 +25,22 @@ namespace tht {
 struct Replacement {
     fs::path finalPath;  // the file replaced, past any symbolic link
     fs::path tempPath;
-    UniqueHandle file;  // the temporary file while it is written
+    NativeFile file = kNoFile;  // the temporary file while it is written
+    std::uint64_t written = 0;  // where the next write goes
     RegisteredTemporary registered;
+
+    HANDLE handle() const { return reinterpret_cast<HANDLE>(file); }
 
     // Removes the temporary file; the target stays as it was.
     void discard() noexcept {
-        file.reset();
-        if (!tempPath.empty()) ::DeleteFileW(tempPath.c_str());
+        try {
+            if (file != kNoFile) durableFiles().close(std::exchange(file, kNoFile), tempPath);
+        } catch (const Error&) {
+        }
+        try {
+            if (!tempPath.empty()) durableFiles().remove(tempPath);
+        } catch (const Error&) {
+        }
         registered.release();
         tempPath.clear();
     }
@@ -45,6 +57,12 @@ constexpr DWORD kKeptAttributes =
 
 [[noreturn]] void fail(const std::string& name, DWORD error) {
     throw Error(FileError::Unwritable, {.file = name, .cause = openErrorCause(error)});
+}
+
+// An error of the durable operations on the temporary file, told as the
+// file it is to replace: the temporary name means nothing to the user.
+[[noreturn]] void failAs(const std::string& name, const Error& e) {
+    throw Error(FileError::Unwritable, {.file = name, .cause = e.context().cause});
 }
 
 // The file a write to p must replace: p itself, or the file a symbolic link
@@ -95,15 +113,17 @@ void createTemporary(Replacement& r, DWORD attributes, const std::string& name) 
         // Registered before it exists: a clean-up that comes while the file is
         // being created, or just after, still finds it.
         RegisteredTemporary registered(temp.wstring());
-        r.file.reset(::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                   CREATE_NEW, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (r.file) {
+        try {
+            r.file = durableFiles().create(temp);
+        } catch (const Error& e) {
+            failAs(name, e);
+        }
+        if (r.file != kNoFile) {
+            if (kept != 0) ::SetFileAttributesW(temp.c_str(), kept);
             r.tempPath = std::move(temp);
             r.registered = std::move(registered);
             return;
         }
-        const DWORD err = ::GetLastError();
-        if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) fail(name, err);
     }
     fail(name, ERROR_FILE_EXISTS);
 }
@@ -140,51 +160,43 @@ ByteBuffer readWhole(HANDLE file, const std::string& name) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(fs::path target)
+AtomicFile::AtomicFile(fs::path target, AtName atName)
     : target_(std::move(target)), name_(displayPath(target_)), state_(std::make_unique<Replacement>()) {
     if (isDeviceName(target_)) fail(name_, kNotRegularFile);
-    state_->finalPath = followLink(target_, ::GetFileAttributesW(target_.c_str()), name_);
-    const DWORD existing = checkTarget(state_->finalPath, name_);
+    const DWORD attributes = ::GetFileAttributesW(target_.c_str());
+    // A link where a file of our own belongs is replaced as a name.
+    const bool linkReplaced = atName == AtName::ReplaceLink && attributes != INVALID_FILE_ATTRIBUTES &&
+                              (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    state_->finalPath = linkReplaced ? target_ : followLink(target_, attributes, name_);
+    const DWORD existing = linkReplaced ? INVALID_FILE_ATTRIBUTES : checkTarget(state_->finalPath, name_);
     createTemporary(*state_, existing, name_);
 }
 
 AtomicFile::~AtomicFile() = default;
 
-void AtomicFile::write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        DWORD done = 0;
-        const DWORD want = bytes.size() < kChunk ? static_cast<DWORD>(bytes.size()) : kChunk;
-        if (!::WriteFile(state_->file.get(), bytes.data(), want, &done, nullptr)) fail(name_, ::GetLastError());
-        bytes.remove_prefix(done);
-    }
-}
+void AtomicFile::write(std::string_view bytes) { writeAt(state_->written, bytes); }
 
 void AtomicFile::writeAt(std::uint64_t offset, std::string_view bytes) {
-    // An offset of its own, as pwrite: the position later writes continue from stays where it was.
-    while (!bytes.empty()) {
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        const LARGE_INTEGER zero{};
-        LARGE_INTEGER position{};
-        if (!::SetFilePointerEx(state_->file.get(), zero, &position, FILE_CURRENT)) fail(name_, ::GetLastError());
-        DWORD done = 0;
-        const DWORD want = bytes.size() < kChunk ? static_cast<DWORD>(bytes.size()) : kChunk;
-        const bool written = ::WriteFile(state_->file.get(), bytes.data(), want, &done, &at);
-        const DWORD err = written ? ERROR_SUCCESS : ::GetLastError();
-        ::SetFilePointerEx(state_->file.get(), position, nullptr, FILE_BEGIN);
-        if (!written) fail(name_, err);
-        bytes.remove_prefix(done);
-        offset += done;
+    Replacement& r = *state_;
+    try {
+        durableFiles().write(r.file, r.tempPath, offset, bytes);
+    } catch (const Error& e) {
+        failAs(name_, e);
     }
+    r.written = std::max<std::uint64_t>(r.written, offset + bytes.size());
 }
 
-ByteBuffer AtomicFile::readBack() const { return readWhole(state_->file.get(), name_); }
+ByteBuffer AtomicFile::readBack() const { return readWhole(state_->handle(), name_); }
 
 PreparedFile AtomicFile::prepare() && {
-    // The content reaches the disk before the name does.
-    if (!::FlushFileBuffers(state_->file.get())) fail(name_, ::GetLastError());
-    if (!::CloseHandle(state_->file.release())) fail(name_, ::GetLastError());
+    Replacement& r = *state_;
+    try {
+        // The content reaches the disk before the name does.
+        durableFiles().flush(r.file, r.tempPath);
+        durableFiles().close(std::exchange(r.file, kNoFile), r.tempPath);
+    } catch (const Error& e) {
+        failAs(name_, e);
+    }
     return PreparedFile(target_, name_, std::move(state_));
 }
 
@@ -211,17 +223,21 @@ void PreparedFile::commit() {
     // Windows renames over no file that is open without FILE_SHARE_DELETE:
     // the store lets go of its own holds on a table just before this, and
     // another program's brief hold is waited out.
-    DWORD err = ERROR_SUCCESS;
-    {
+    try {
         const CleanupPause pause;
-        err = moveReplacing(r.tempPath, r.finalPath);
-    }
-    if (err != ERROR_SUCCESS) {
+        durableFiles().rename(r.tempPath, r.finalPath, true);
+    } catch (const Error& e) {
         r.discard();
-        fail(name_, err);
+        failAs(name_, e);
     }
     r.registered.release();
+    const fs::path folder = r.finalPath.parent_path();
     r.tempPath.clear();
+    try {
+        durableFiles().flushFolder(folder);
+    } catch (const Error& e) {
+        failAs(name_, e);
+    }
 }
 
 fs::path PreparedFile::temporaryPath() const { return state_->tempPath; }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/durable_files.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/locked_file.h"
@@ -23,13 +24,17 @@ HANDLE handleOf(NativeFile f) { return reinterpret_cast<HANDLE>(f); }
 std::optional<LockedFile> LockedFile::open(const fs::path& p, Mode mode, IfMissing ifMissing) {
     const bool exclusive = mode == Mode::Exclusive;
     const DWORD share = exclusive ? 0 : FILE_SHARE_READ;
-    const DWORD disposition = ifMissing == IfMissing::Create ? OPEN_ALWAYS : OPEN_EXISTING;
     bool writable = exclusive;
     // A file we may create is never reached through a symbolic link: a
     // dangling one would have us create whatever file it names.
-    const DWORD flags = ifMissing == IfMissing::Create ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
-    OpenedFile f =
-        openRegularFile(p, exclusive ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, share, disposition, flags);
+    const bool ours = ifMissing == IfMissing::Create;
+    const DWORD flags = ours ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
+    const DWORD access = exclusive ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+    OpenedFile f = openRegularFile(p, access, share, OPEN_EXISTING, flags);
+    if (ours && (f.error == ERROR_FILE_NOT_FOUND)) {
+        createEmptyFile(p);
+        f = openRegularFile(p, access, share, OPEN_EXISTING, flags);
+    }
     if (f.error == ERROR_ACCESS_DENIED && exclusive) {
         f = openRegularFile(p, GENERIC_READ, share, OPEN_EXISTING);  // a read-only file can still be read
         if (f.error == ERROR_FILE_NOT_FOUND) f.error = ERROR_ACCESS_DENIED;  // missing, and may not be created here

@@ -63,9 +63,10 @@ bool heldByAnother(DWORD error) {
 
 }  // namespace
 
-DWORD moveReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+DWORD moveReplacing(const std::filesystem::path& from, const std::filesystem::path& to, bool writeThrough) {
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (writeThrough ? MOVEFILE_WRITE_THROUGH : 0);
     for (DWORD waited = 0;; waited += kHeldStepMs) {
-        if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (::MoveFileExW(from.c_str(), to.c_str(), flags))
             return ERROR_SUCCESS;
         const DWORD err = ::GetLastError();
         if (!heldByAnother(err) || waited >= kHeldRetryMs) return err;
