@@ -61,6 +61,7 @@ enum class FileError {
     FolderUnreadable,   // file, cause: a folder that exists but cannot be listed
     StateFolderUnknown,      // nothing tells where the user's state folder is
     StateFolderUncreatable,  // file, cause: the state folder, which cannot be made
+    TemporaryFolderUnusable,  // file, cause: the system's temporary folder, where no folder of ours can be made
 };
 std::string describe(FileError kind, const ErrorContext& c);
 
