@@ -15,7 +15,8 @@ RunResult comprobar(const RunContext& ctx) {
     bool interrupted = false;
     {
         // The tables are copied, and a commit left unfinished looked for,
-        // under the folder's lock: never half way through an export's commit.
+        // under the folder's lock when no other run holds it alone: then
+        // never half way through an export's commit.
         const RunLock lock = RunLock::take(ctx.htemp, RunLock::Use::Look);
         for (std::string_view table : {horalina::Asignomt::name, horalina::Proft::name, horalina::Aulat::name,
                                        horalina::Grupost::name, horalina::Asigt::name, horalina::Diashorast::name}) {

@@ -28,6 +28,12 @@ std::optional<std::uint64_t> privateFolderProcess(std::string_view name) {
     return number(name.substr(0, dash));
 }
 
+PrivateFolder::~PrivateFolder() {
+    registration_.reset();  // no longer the handler's to remove
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
 void copyFileQuietly(const std::filesystem::path& from, const std::filesystem::path& to) noexcept {
     std::error_code ignored;
     std::filesystem::copy_file(from, to, ignored);

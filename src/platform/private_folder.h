@@ -25,9 +25,12 @@ public:
     const std::filesystem::path& path() const noexcept { return path_; }
 
 private:
-    struct Registration;  // its removal when a signal ends the process
+    struct Registration;  // its removal when a signal ends the process, one per system
+    struct Forget {
+        void operator()(Registration* r) const noexcept;
+    };
     std::filesystem::path path_;
-    std::unique_ptr<Registration> registration_;
+    std::unique_ptr<Registration, Forget> registration_;
 };
 
 // Removes the private folders, with what they hold, of processes of ours that

@@ -67,8 +67,7 @@ RunLock RunLock::take(const std::filesystem::path& folder, Use use) {
         } catch (const Error&) {
             return RunLock(std::nullopt);  // a folder we may not write: read as it is
         }
-        if (!lock) throw Error(RunError::FolderBusy, {.file = displayPath(folder)});
-        return RunLock(std::move(lock));
+        return RunLock(std::move(lock));  // none when another run holds the folder alone
     }
     // A run that shares the folder looks for an unfinished commit only while
     // it holds the lock: an export killed between a look and the lock would

@@ -30,6 +30,8 @@ public:
     // Look: shared with imports and other looks, for a run that changes
     // nothing in the folder (a check): an unfinished commit is left for the
     // next export or import, and the caller looks for it under the lock.
+    // A folder another run holds alone is not waited for nor refused: the
+    // check reads the tables as they stand, without the lock.
     enum class Use { Alone, Shared, Look };
     // Holds the folder until destroyed; a folder that does not exist holds
     // nothing (no run can write there either). Throws Error(RunError::FolderBusy).

@@ -26,6 +26,8 @@ struct PrivateFolder::Registration {
         : parent(std::move(p)), folder(std::move(f)), registered(parent.get(), name.c_str(), folder.get()) {}
 };
 
+void PrivateFolder::Forget::operator()(Registration* r) const noexcept { delete r; }
+
 std::filesystem::path temporaryFolder() {
     // The variables the C library and the shell look at, in their order.
     for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
@@ -56,16 +58,10 @@ PrivateFolder::PrivateFolder() {
             ::unlinkat(parent.get(), name.c_str(), AT_REMOVEDIR);
             fail(error);
         }
-        registration_ = std::make_unique<Registration>(std::move(parent), std::move(folder), name);
+        registration_.reset(new Registration(std::move(parent), std::move(folder), name));
         return;
     }
     fail(EEXIST);
-}
-
-PrivateFolder::~PrivateFolder() {
-    registration_.reset();  // no longer the handler's to remove
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 std::size_t removeStalePrivateFolders() noexcept {

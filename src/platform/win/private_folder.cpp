@@ -31,6 +31,8 @@ struct PrivateFolder::Registration {
     explicit Registration(std::wstring path) : registered(std::move(path)) {}
 };
 
+void PrivateFolder::Forget::operator()(Registration* r) const noexcept { delete r; }
+
 std::filesystem::path temporaryFolder() {
     wchar_t buffer[MAX_PATH + 2];
     const DWORD n = ::GetTempPathW(MAX_PATH + 2, buffer);
@@ -54,17 +56,11 @@ PrivateFolder::PrivateFolder() {
                         {.file = displayPath(base), .cause = describeWindowsError(error)});
         }
         path_ = std::move(candidate);
-        registration_ = std::make_unique<Registration>(path_.wstring());
+        registration_.reset(new Registration(path_.wstring()));
         return;
     }
     throw Error(FileError::TemporaryFolderUnusable,
                 {.file = displayPath(base), .cause = describeWindowsError(ERROR_ALREADY_EXISTS)});
-}
-
-PrivateFolder::~PrivateFolder() {
-    registration_.reset();  // no longer the handler's to remove
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 std::size_t removeStalePrivateFolders() noexcept {
