@@ -56,6 +56,9 @@ std::string fileUnreadable(const std::string& file, const std::string& cause) {
 std::string folderUnreadable(const std::string& folder, const std::string& cause) {
     return withCause("No se puede leer la carpeta " + folder, cause);
 }
+std::string temporaryFolderUnusable(const std::string& folder, const std::string& cause) {
+    return withCause("No se puede crear una carpeta de trabajo en la carpeta temporal " + folder, cause);
+}
 std::string fileUnwritable(const std::string& file, const std::string& cause) {
     return withCause("No se puede escribir el archivo " + file, cause);
 }

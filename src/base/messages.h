@@ -29,6 +29,8 @@ inline constexpr std::string_view kNoSessionsFile = "No existe archivo de grupos
 // Files and folders.
 std::string fileUnreadable(const std::string& file, const std::string& cause);
 std::string folderUnreadable(const std::string& folder, const std::string& cause);
+// The system's temporary folder, where a check copies Horalina's tables.
+std::string temporaryFolderUnusable(const std::string& folder, const std::string& cause);
 std::string fileUnwritable(const std::string& file, const std::string& cause);
 // A folder where no file can be made (the folder's permissions, a read-only disk).
 inline constexpr std::string_view kFolderUnwritable = "No se puede escribir en la carpeta";

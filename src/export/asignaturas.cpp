@@ -89,12 +89,12 @@ TableReport ExportarAsignaturas(const ExportContext& ctx) {
 
         // The activities file is optional: without it the table holds the
         // subjects only, which the report tells.
-        const auto activitiesPath = ctx.tuxaPath(tuxa::actividades.fileName);
-        if (!fileExists(activitiesPath)) {
+        const auto& activitiesPath = ctx.foundAtStart(tuxa::actividades);
+        if (!activitiesPath) {
             report.warnings.push_back(msg::warn::noActivitiesFile(std::string(tuxa::actividades.fileName)));
             return;
         }
-        DataLines activities(activitiesPath, tuxa::actividades, ctx);
+        DataLines activities(*activitiesPath, tuxa::actividades, ctx);
         std::string code;
         std::unordered_map<std::size_t, Kept> kept;  // by the code's place in codes
         appendRecords(activities, table, report, [&](const DataLine& line, SchemaTable<T>& t) {

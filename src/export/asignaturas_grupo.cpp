@@ -133,9 +133,9 @@ TableReport ExportarAsignaturasGrupo(const ExportContext& ctx) {
         // Read once: each assignment line is then one look-up in each.
         LookupIndex subjects = subjectsOf(subjectTable);
         LookupIndex groups = groupsOf(groupTable);
-        const std::filesystem::path coursePath = ctx.tuxaPath(tuxa::asignaturasCurso.fileName);
+        const std::optional<std::filesystem::path>& coursePath = ctx.foundAtStart(tuxa::asignaturasCurso);
         std::optional<CourseLines> course;
-        if (fileExists(coursePath)) course.emplace(coursePath, ctx);
+        if (coursePath) course.emplace(*coursePath, ctx);
 
         // Each record is made whole from its line, the subjects, the groups
         // and the course lines, and written once: the table is never read back.
@@ -185,7 +185,7 @@ TableReport ExportarAsignaturasGrupo(const ExportContext& ctx) {
         for (TableReport* notes : {&unheldNotes, &groupNotes, &hoursNotes})
             for (DropGroup& g : notes->drops) report.drops.push_back(std::move(g));
         if (course) {
-            noteReading(course->notes(), displayPath(coursePath), displayPath(coursePath.filename()), *ctx.codePage,
+            noteReading(course->notes(), displayPath(*coursePath), displayPath(coursePath->filename()), *ctx.codePage,
                         report);
         } else {
             ctx.show(tuxa::asignaturasCurso.missingMessage);

@@ -5,7 +5,6 @@
 #include "run/tables_origin.h"
 #include "export/steps.h"
 #include "platform/files.h"
-#include "platform/temporary_files.h"
 
 namespace tht {
 
@@ -21,7 +20,6 @@ RunResult exportar(const RunContext& ctx) {
         std::filesystem::create_directories(ctx.htemp, ignored);
         const RunLock lock = RunLock::take(ctx.htemp, RunLock::Use::Alone);
         noteRecovery(ctx, lock.recovered(), result.reports);
-        removeStaleTemporaries(ctx.htemp);
 
         // The six tables take their names together, once every step has ended.
         TableBatch tables(ctx.htemp);

@@ -24,9 +24,23 @@ const ReadingNotes& notesOf(const std::variant<LineReader, TextLines>& source) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> findInput(const RunContext& ctx, const TuxaFile& file, TableReport& report) {
-    std::filesystem::path path = ctx.tuxaPath(file.fileName);
-    if (fileExists(path)) return path;
+ExportContext::ExportContext(const RunContext& run, TableBatch& batch) : RunContext(run), tables(batch) {
+    const std::filesystem::path folder = pathFromUtf8(dirTxt);
+    for (std::size_t i = 0; i < tuxa::all.size(); ++i) {
+        // A folder under a file's name is no file: it is missing, as it always was.
+        std::optional<std::filesystem::path> found = findEntry(folder, tuxa::all[i]->fileName);
+        if (found && !folderExists(*found)) found_[i] = std::move(found);
+    }
+}
+
+const std::optional<std::filesystem::path>& ExportContext::foundAtStart(const TuxaFile& file) const {
+    for (std::size_t i = 0; i < tuxa::all.size(); ++i)
+        if (tuxa::all[i] == &file) return found_[i];
+    throw Error(FileError::Unreadable, {.file = std::string(file.fileName)});  // not a file of the table
+}
+
+std::optional<std::filesystem::path> findInput(const ExportContext& ctx, const TuxaFile& file, TableReport& report) {
+    if (const auto& path = ctx.foundAtStart(file)) return path;
     report.fileMissing = true;
     if (!file.missingMessage.empty()) ctx.show(file.missingMessage);
     return std::nullopt;

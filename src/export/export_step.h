@@ -26,9 +26,10 @@
 
 namespace tht {
 
-// The path of the file when it exists. Otherwise shows the file's message,
-// marks the report and gives nothing.
-std::optional<std::filesystem::path> findInput(const RunContext& ctx, const TuxaFile& file, TableReport& report);
+// The path of the file when it was there as the steps began (reading it
+// then fails if it is gone). Otherwise shows the file's message, marks the
+// report and gives nothing.
+std::optional<std::filesystem::path> findInput(const ExportContext& ctx, const TuxaFile& file, TableReport& report);
 
 // A data line and its 1-based number in the file, as bytes of the tables'
 // page (windows-1252): one byte per character, whatever the file's page was.

@@ -64,7 +64,7 @@ std::int64_t minutesBetween(const std::string& start, const std::string& end, co
 }  // namespace
 
 TableReport ExportarSesiones(const ExportContext& ctx) {
-    const std::filesystem::path path = ctx.tuxaPath(tuxa::sesiones.fileName);
+    const std::filesystem::path path = ctx.foundAtStart(tuxa::sesiones).value_or(std::filesystem::path());
     return exportTable<T>(ctx, tuxa::sesiones, [&](DataLines& lines, SchemaTable<T>& table, TableReport& report) {
         std::vector<std::string> startTimes;    // sorted without regard to case, no repeats
         std::vector<std::string> recordStarts;  // the start time of each record, in stored order

@@ -7,6 +7,7 @@
 #include "import/import_run.h"
 #include "platform/files.h"
 #include "platform/locations.h"
+#include "platform/private_folder.h"
 #include "run/run_lock.h"
 
 namespace tht {
@@ -90,6 +91,9 @@ RunEnd RunDriver::run(const RunOrder& order) {
                     return std::nullopt;  // tried again after the run, which then tells why it failed
                 }
             };
+        // A check killed before it could clean up left the copies of a
+        // school's tables in the temporary folder: any run removes them.
+        removeStalePrivateFolders();
         RunResult result = runDirection(order, ctx);
         if (result.status) status_ = *result.status;
         end.outcome = result.outcome;

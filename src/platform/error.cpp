@@ -16,6 +16,7 @@ std::string describe(FileError kind, const ErrorContext& c) {
     case FileError::FolderUnwritable: return msg::folderUnwritable(c.file, c.cause);
     case FileError::StateFolderUnknown: return msg::stateFolderUnknown();
     case FileError::StateFolderUncreatable: return msg::stateFolderUncreatable(c.file, c.cause);
+    case FileError::TemporaryFolderUnusable: return msg::temporaryFolderUnusable(c.file, c.cause);
     }
     return msg::internalError(c.cause);
 }

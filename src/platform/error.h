@@ -62,6 +62,7 @@ enum class FileError {
     FolderUnwritable,   // file, cause: a folder where no file of ours can be made
     StateFolderUnknown,      // nothing tells where the user's state folder is
     StateFolderUncreatable,  // file, cause: the state folder, which cannot be made
+    TemporaryFolderUnusable,  // file, cause: the system's temporary folder, where no folder of ours can be made
 };
 std::string describe(FileError kind, const ErrorContext& c);
 

@@ -30,11 +30,10 @@ fs::path pathFromUtf8(std::string_view text) {
 std::vector<fs::path> findCaseVariants(const fs::path& folder, std::string_view name) {
     std::vector<fs::path> found;
     const std::u32string wanted = foldCase(fromUtf8(name));
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = displayPath(it->path().filename());
+    for (const fs::path& path : folderEntries(folder)) {
+        const std::string entry = displayPath(path.filename());
         if (entry.size() == name.size() || fromUtf8(entry).size() == wanted.size())
-            if (foldCase(fromUtf8(entry)) == wanted) found.push_back(it->path());
+            if (foldCase(fromUtf8(entry)) == wanted) found.push_back(path);
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -42,8 +41,7 @@ std::vector<fs::path> findCaseVariants(const fs::path& folder, std::string_view 
 
 std::optional<fs::path> findEntry(const fs::path& folder, std::string_view name) {
     fs::path exact = folder / pathFromUtf8(name);
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+    if (entryPresent(exact)) return exact;
     std::vector<fs::path> variants = findCaseVariants(folder, name);
     if (variants.empty()) return std::nullopt;
     return variants.front();

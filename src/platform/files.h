@@ -32,8 +32,21 @@ bool fileExists(const fs::path& p);
 // True when a folder exists at p; a link to a folder counts.
 bool folderExists(const fs::path& p);
 
+// True when something is at p (a link counts as itself, a folder as an
+// entry); false only when the system says nothing is there (the path or a
+// folder on it does not exist). Any other failure (a network share that
+// dropped, a file held by a program, access denied) is no answer: it throws
+// Error(FileError::Unreadable) naming p and the cause, so that a file that is
+// there is never taken for one that is not.
+bool entryPresent(const fs::path& p);
+// The entries of folder; a folder that does not exist has none. A listing
+// that cannot be made or is cut short throws Error(FileError::FolderUnreadable)
+// naming folder and the cause.
+std::vector<fs::path> folderEntries(const fs::path& folder);
+
 // The entry of folder called name: the exact name when it exists, else the
 // first entry in name order that equals it without regard to letter case.
+// Throws as entryPresent and folderEntries do.
 std::optional<fs::path> findEntry(const fs::path& folder, std::string_view name);
 // findEntry, or folder/name when there is none (for messages and creation).
 fs::path resolveEntry(const fs::path& folder, std::string_view name);
@@ -43,6 +56,7 @@ fs::path resolveEntry(const fs::path& folder, std::string_view name);
 void requireListableFolder(const fs::path& folder);
 
 // Every entry of folder that equals name without regard to letter case.
+// Throws as folderEntries does.
 std::vector<fs::path> findCaseVariants(const fs::path& folder, std::string_view name);
 
 // Inputs are regular files only: a FIFO, a terminal or a device named as one

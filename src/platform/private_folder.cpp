@@ -1,33 +1,35 @@
+// The names of private folders, which tell the process that made them.
 #include "platform/private_folder.h"
 
-#include <random>
-#include <string>
+#include <charconv>
 #include <system_error>
 
-#include "platform/error.h"
-#include "platform/files.h"
-
 namespace tht {
+namespace {
+constexpr std::string_view kPrefix = "transhoralotuxa-";
 
-PrivateFolder::PrivateFolder() {
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    std::random_device random;
-    // A name another process took is simply passed over: create_directory fails on it.
-    for (int attempt = 0; !error && attempt < 100; ++attempt) {
-        std::filesystem::path candidate = base / ("transhoralotuxa-" + std::to_string(random()));
-        if (std::filesystem::create_directory(candidate, error)) {
-            // The school's tables are copied here: other users of the machine have no business reading them.
-            std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::replace, error);
-            path_ = std::move(candidate);
-            return;
-        }
-    }
-    throw Error(FileError::Unwritable, {.file = displayPath(base)});
+std::optional<std::uint64_t> number(std::string_view text) {
+    std::uint64_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
+}  // namespace
+
+std::string privateFolderName(std::uint64_t process, std::uint32_t random) {
+    return std::string(kPrefix).append(std::to_string(process)).append("-").append(std::to_string(random));
+}
+
+std::optional<std::uint64_t> privateFolderProcess(std::string_view name) {
+    if (!name.starts_with(kPrefix)) return std::nullopt;
+    name.remove_prefix(kPrefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || !number(name.substr(dash + 1))) return std::nullopt;
+    return number(name.substr(0, dash));
 }
 
 PrivateFolder::~PrivateFolder() {
+    registration_.reset();  // no longer the handler's to remove
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }

@@ -27,7 +27,12 @@ inline constexpr std::string_view kRunLockFile = ".transhoralotuxa.lock";
 
 class RunLock {
 public:
-    enum class Use { Alone, Shared };
+    // Look: shared with imports and other looks, for a run that changes
+    // nothing in the folder (a check): an unfinished commit is left for the
+    // next export or import, and the caller looks for it under the lock.
+    // A folder another run holds alone is not waited for nor refused: the
+    // check reads the tables as they stand, without the lock.
+    enum class Use { Alone, Shared, Look };
     // Holds the folder until destroyed; a folder that does not exist holds
     // nothing (no run can write there either). Throws Error(RunError::FolderBusy).
     // A commit that a run which died left unfinished there is finished or

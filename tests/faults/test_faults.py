@@ -896,6 +896,137 @@ class KilledExports(Fixture):
         self.duration = sorted(durations)[1]
 
 
+class RunHoles(Fixture):
+    """What a run finds in its folders: files that go during the run, leftovers of runs that died,
+    a commit left unfinished."""
+
+    def big_school(self, schools=300):
+        big = os.path.join(self.work, "big")
+        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "generate_district.py"), "--schools", str(schools),
+                        big], check=True, capture_output=True)
+        return big
+
+    def test_tuxa_folder_renamed_away_mid_run_replaces_nothing(self):
+        """A network share that drops mid-run: the files read after the drop are no missing files."""
+        big = self.big_school()
+        ini = os.path.join(self.work, "Horalina.ini")
+        before = snapshot(self.htemp)
+        p = subprocess.Popen(command("exportar", big, "--htemp", self.htemp, "--ini", ini, "--quiet"),
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        while p.poll() is None and not [n for n in os.listdir(self.htemp) if n.startswith(".tht-")]:
+            pass  # until the first table is being written: its step has read the first file
+        os.rename(big, big + "-gone")
+        out, err = p.communicate(timeout=600)
+        self.assertStopped(subprocess.CompletedProcess(p.args, p.returncode, out, err), "no existe")
+        self.assertRegex(err, r"(?i)tuxa_[a-z]+\.txt")
+        self.assertNotIn("No existe archivo", out + err)
+        self.assertEqual(ini_status(ini), "0")
+        self.assertEqual(snapshot(self.htemp), before)
+
+    def test_an_import_sweeps_stale_temporaries(self):
+        """Temporaries a run that died left, in Horalina's folder and in the TUXA folder it writes."""
+        stale = [os.path.join(self.htemp, ".tht-0badcafe.tmp"), os.path.join(self.tuxa, ".tht-0badbeef.tmp")]
+        for path in stale:
+            write_bytes(path, b"left by a run that died")
+            os.utime(path, (time.time() - 3600, time.time() - 3600))
+        r = run("importar", self.tuxa, "--htemp", self.htemp, "--quiet")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertEqual([p for p in stale if os.path.exists(p)], [])
+
+    def test_an_interrupted_commit_is_looked_for_under_the_lock(self):
+        """An import finds a commit left unfinished once it holds the folder, and puts it right first;
+        while a run holds the folder alone, the import is refused rather than read what it changes."""
+        other = os.path.join(self.work, "otra")
+        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "generate_district.py"), "--schools", "2", other],
+                       check=True, capture_output=True)
+        old = {t: digest(os.path.join(self.htemp, t + ".DBF")) for t in TABLES}
+        # An export killed mid-commit leaves a journal; kill trials until one does.
+        for attempt in range(200):
+            p = subprocess.Popen(command("exportar", other, "--htemp", self.htemp, "--quiet"),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            while p.poll() is None and not os.path.exists(os.path.join(self.htemp, JOURNAL)):
+                pass
+            p.kill()
+            p.wait()
+            if os.path.exists(os.path.join(self.htemp, JOURNAL)):
+                break
+        else:
+            self.skipTest("no kill landed mid-commit in 200 trials")
+        lock = open(os.path.join(self.htemp, ".transhoralotuxa.lock"), "a+b")
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX)  # a run of ours holding the folder alone
+            r = run("importar", self.tuxa, "--htemp", self.htemp, "--quiet")
+        finally:
+            lock.close()
+        if not PREFIX:  # Wine's programs do not see a flock
+            self.assertStopped(r, "está en uso por otra ejecución")
+            self.assertTrue(os.path.exists(os.path.join(self.htemp, JOURNAL)))
+        r = run("importar", self.tuxa, "--htemp", self.htemp, "--quiet")
+        self.assertIn(r.returncode, (0, 1), r.stdout + r.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.htemp, JOURNAL)))
+        got = {t: digest(os.path.join(self.htemp, t + ".DBF")) for t in TABLES}
+        fresh = os.path.join(self.work, "fresh")
+        self.assertEqual(run("exportar", other, "--htemp", fresh, "--quiet").returncode, 0)
+        new = {t: digest(os.path.join(fresh, t + ".DBF")) for t in TABLES}
+        self.assertIn(got, (old, new), "the import read a mixed set")
+
+
+class CheckLeftovers(Fixture):
+    """comprobar copies the school's tables into a private folder under the temporary folder: nothing of
+    it is left once the check is stopped and the next run has been."""
+
+    def setUp(self):
+        if PREFIX:
+            self.skipTest("Wine's temporary folder is the prefix's, not $TMPDIR; Wine ends a process without "
+                          "its console handler")
+        super().setUp()
+        self.tmp = os.path.join(self.work, "tmp")
+        os.makedirs(self.tmp)
+        self.env = dict(os.environ, TMPDIR=self.tmp)
+
+    def private_files(self):
+        found = []
+        for d in os.listdir(self.tmp):
+            try:
+                found += [os.path.join(d, f) for f in os.listdir(os.path.join(self.tmp, d))]
+            except OSError:  # going as we look
+                pass
+        return found
+
+    def test_each_stop_leaves_nothing_after_the_next_run(self):
+        big = os.path.join(self.work, "big")
+        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "generate_district.py"), "--schools", "60", big],
+                       check=True, capture_output=True)
+        self.assertEqual(run("exportar", big, "--htemp", self.htemp, "--quiet").returncode, 0)
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGKILL):
+            with self.subTest(signal=sig.name):
+                p = subprocess.Popen(command("comprobar", big, "--htemp", self.htemp, "--quiet"), env=self.env,
+                                     preexec_fn=default_signals, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                seen = []
+                while p.poll() is None and not seen:  # the check's export writes a table under its temporary name
+                    seen = [f for f in self.private_files() if os.path.basename(f).startswith(".tht-")]
+                p.send_signal(sig)
+                p.wait(timeout=60)
+                self.assertTrue(seen, "the check ended before its export wrote")
+                self.assertEqual(p.returncode, -sig)
+                if sig != signal.SIGKILL:  # removed at once
+                    self.assertEqual(os.listdir(self.tmp), [])
+                r = subprocess.run(command("importar", self.tuxa, "--htemp", self.htemp, "--quiet"), env=self.env,
+                                   capture_output=True, text=True)
+                self.assertIn(r.returncode, (0, 1, 2), r.stderr)
+                self.assertEqual(os.listdir(self.tmp), [])
+
+    def test_an_unusable_temporary_folder_is_named(self):
+        not_a_folder = os.path.join(self.work, "a-file")
+        write_bytes(not_a_folder, b"")
+        for what, folder, cause in [("missing", os.path.join(self.work, "nowhere"), "no existe"),
+                                    ("a file", not_a_folder, "no es una carpeta")]:
+            with self.subTest(what):
+                r = subprocess.run(command("comprobar", self.tuxa, "--htemp", self.htemp),
+                                   env=dict(os.environ, TMPDIR=folder), capture_output=True, text=True)
+                self.assertStopped(r, "carpeta temporal " + folder, cause)
+
+
 ROOT_ONLY = False
 
 

@@ -54,6 +54,50 @@ TEST(Files, LookupIgnoresCaseButPrefersTheExactName) {
 #endif
 }
 
+// Only "nothing is there" is an absence: any other failure to look up or list
+// is an error naming what could not be read, so a file that is there is never
+// taken for a missing one.
+TEST(Files, ALookupThatFailsIsAnErrorNeverAnAbsence) {
+    test::TempDir dir;
+    EXPECT_FALSE(entryPresent(dir / "none"));
+    EXPECT_FALSE(entryPresent(dir / "none" / "below"));
+    EXPECT_TRUE(folderEntries(dir / "none").empty());
+    EXPECT_EQ(findEntry(dir / "none", "tuxa_prof.txt"), std::nullopt);
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder that cannot be listed needs access rules Wine does not keep";
+#else
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads folders whatever their permissions";
+    std::filesystem::create_directory(dir / "closed");
+    dir.write("closed/TUXA_PROF.TXT", "x");
+    ::chmod((dir / "closed").c_str(), 0);
+    struct Case {
+        const char* what;
+        std::function<void()> lookUp;
+        FileError kind;
+        fs::path named;
+    } cases[] = {
+        {"an entry below a folder we may not search", [&] { entryPresent(dir / "closed" / "TUXA_PROF.TXT"); },
+         FileError::Unreadable, dir / "closed" / "TUXA_PROF.TXT"},
+        {"the listing of a folder we may not read", [&] { folderEntries(dir / "closed"); },
+         FileError::FolderUnreadable, dir / "closed"},
+        {"a name looked up there", [&] { findEntry(dir / "closed", "tuxa_prof.txt"); }, FileError::Unreadable,
+         dir / "closed" / "tuxa_prof.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.lookUp();
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.is(c.kind)) << e.what();
+            EXPECT_NE(std::string(e.what()).find(displayPath(c.named)), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("permiso denegado"), std::string::npos) << e.what();
+        }
+    }
+    ::chmod((dir / "closed").c_str(), 0700);
+#endif
+}
+
 TEST(Files, AtomicFileReplacesOnlyOnCommit) {
     test::TempDir dir;
     const auto target = dir.write("out.txt", "old");

@@ -1,9 +1,11 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/error.h"
 #include "platform/files.h"
@@ -19,6 +21,36 @@ bool fileExists(const fs::path& p) {
 bool folderExists(const fs::path& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool entryPresent(const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) == 0) return true;
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    throw Error(FileError::Unreadable, {.file = displayPath(p), .cause = describeSystemError(errno)});
+}
+
+std::vector<fs::path> folderEntries(const fs::path& folder) {
+    auto fail = [&](int error) {
+        throw Error(FileError::FolderUnreadable, {.file = displayPath(folder), .cause = describeSystemError(error)});
+    };
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+    if (!listing) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        fail(errno);
+    }
+    std::vector<fs::path> entries;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing.get());
+        if (!entry) {
+            // A listing cut short (a share that dropped) must not read as a folder without the rest.
+            if (errno != 0) fail(errno);
+            return entries;
+        }
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") entries.push_back(folder / name);
+    }
 }
 
 void removeFileQuietly(const fs::path& p) noexcept { ::unlink(p.c_str()); }

@@ -8,6 +8,7 @@
 #include "platform/posix/signal_cleanup.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -38,11 +39,55 @@ Place places[kPlaces];
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+struct FolderPlace {
+    std::atomic<int> folder{kFree};  // its own descriptor once the rest is complete
+    int parent = -1;
+    char name[RegisteredFolder::kMaxName + 1] = {};
+};
+constexpr int kFolderPlaces = 4;
+FolderPlace folderPlaces[kFolderPlaces];
+
+// The layout of the entries getdents64 gives.
+struct LinuxDirent64 {
+    unsigned long long ino;
+    long long off;
+    unsigned short reclen;
+    unsigned char type;
+    char name[1];
+};
+
+// Every file in the folder open as fd, then the folder: only unlinkat and a
+// raw getdents64 on a buffer of the stack, both safe in a handler. Files are
+// removed from the start of the listing again until none is left, as removing
+// while listing may skip entries; a bounded number of times.
+void removeFolderInHandler(const FolderPlace& place, int fd) {
+    alignas(8) char buffer[4096];
+    for (int round = 0; round < 64; ++round) {
+        if (::lseek(fd, 0, SEEK_SET) != 0) break;
+        bool removedAny = false;
+        for (long got; (got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0;) {
+            for (long at = 0; at < got;) {
+                const auto* entry = reinterpret_cast<const LinuxDirent64*>(buffer + at);
+                at += entry->reclen;
+                const char* n = entry->name;
+                if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+                if (::unlinkat(fd, n, 0) == 0) removedAny = true;
+            }
+        }
+        if (!removedAny) break;
+    }
+    ::unlinkat(place.parent, place.name, AT_REMOVEDIR);
+}
+
 extern "C" void removeLiveTemporaries(int signal) {
     const int saved = errno;
     for (Place& p : places) {
         const int folder = p.folder.load(std::memory_order_acquire);
         if (folder >= 0) ::unlinkat(folder, p.name, 0);
+    }
+    for (FolderPlace& p : folderPlaces) {
+        const int folder = p.folder.load(std::memory_order_acquire);
+        if (folder >= 0) removeFolderInHandler(p, folder);
     }
     errno = saved;
     // The handler was installed with SA_RESETHAND: the signal, blocked while
@@ -79,6 +124,23 @@ void RegisteredTemporary::release() noexcept {
     if (slot_ < 0) return;
     places[slot_].folder.store(kFree, std::memory_order_release);
     slot_ = -1;
+}
+
+RegisteredFolder::RegisteredFolder(int parentFd, const char* name, int folderFd) noexcept {
+    if (std::strlen(name) > kMaxName) return;
+    for (int i = 0; i < kFolderPlaces; ++i) {
+        int expected = kFree;
+        if (!folderPlaces[i].folder.compare_exchange_strong(expected, kClaimed, std::memory_order_acquire)) continue;
+        std::strcpy(folderPlaces[i].name, name);
+        folderPlaces[i].parent = parentFd;
+        folderPlaces[i].folder.store(folderFd, std::memory_order_release);
+        slot_ = i;
+        return;
+    }
+}
+
+RegisteredFolder::~RegisteredFolder() {
+    if (slot_ >= 0) folderPlaces[slot_].folder.store(kFree, std::memory_order_release);
 }
 
 void installSignalCleanup() {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <memory>
 
 #include "platform/error.h"
 #include "platform/files.h"
@@ -23,6 +24,23 @@ bool isFolder(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The answers that mean nothing is there. Any other failure is no answer.
+bool meansAbsent(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
+           error == ERROR_DIRECTORY;
+}
+
+// A file held open by a program that shares nothing (Horalina, a backup, an
+// antivirus scanning it) may refuse even its attributes: its entry in the
+// folder's listing still tells it is there, and its kind.
+std::optional<DWORD> attributesFromListing(const fs::path& p) {
+    WIN32_FIND_DATAW entry{};
+    const HANDLE found = ::FindFirstFileExW(p.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (found == INVALID_HANDLE_VALUE) return std::nullopt;
+    ::FindClose(found);
+    return entry.dwFileAttributes;
+}
+
 constexpr DWORD kChunk = 1u << 30;  // one ReadFile or WriteFile call at most
 
 }  // namespace
@@ -33,6 +51,37 @@ bool fileExists(const fs::path& p) {
 }
 
 bool folderExists(const fs::path& p) { return isFolder(attributesOf(p)); }
+
+bool entryPresent(const fs::path& p) {
+    if (attributesOf(p) != INVALID_FILE_ATTRIBUTES) return true;
+    const DWORD error = ::GetLastError();
+    if (meansAbsent(error)) return false;
+    if (attributesFromListing(p)) return true;
+    throw Error(FileError::Unreadable, {.file = displayPath(p), .cause = describeWindowsError(error)});
+}
+
+std::vector<fs::path> folderEntries(const fs::path& folder) {
+    auto fail = [&](DWORD error) {
+        throw Error(FileError::FolderUnreadable, {.file = displayPath(folder), .cause = describeWindowsError(error)});
+    };
+    WIN32_FIND_DATAW entry{};
+    const HANDLE found = ::FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                            nullptr, 0);
+    if (found == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (meansAbsent(error)) return {};
+        fail(error);
+    }
+    const std::unique_ptr<void, BOOL (*)(HANDLE)> listing(found, ::FindClose);
+    std::vector<fs::path> entries;
+    do {
+        const std::wstring_view name = entry.cFileName;
+        if (name != L"." && name != L"..") entries.push_back(folder / entry.cFileName);
+    } while (::FindNextFileW(listing.get(), &entry));
+    // A listing cut short (a share that dropped) must not read as a folder without the rest.
+    if (const DWORD error = ::GetLastError(); error != ERROR_NO_MORE_FILES) fail(error);
+    return entries;
+}
 
 void removeFileQuietly(const fs::path& p) noexcept { ::DeleteFileW(p.c_str()); }
 

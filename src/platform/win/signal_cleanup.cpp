@@ -21,6 +21,7 @@ struct Registry {
     SRWLOCK lock = SRWLOCK_INIT;
     unsigned long long next = 1;
     std::map<unsigned long long, std::wstring> paths;
+    std::map<unsigned long long, std::wstring> folders;  // private folders
 };
 
 // Never destroyed: the handler may still run while the process exits.
@@ -42,6 +43,8 @@ BOOL WINAPI removeLiveTemporaries(DWORD) {
     // when the process ends and closes it.
     for (const auto& [id, path] : r.paths) ::DeleteFileW(path.c_str());
     r.paths.clear();
+    for (const auto& [id, path] : r.folders) removeFlatFolder(path);
+    r.folders.clear();
     return FALSE;  // the default handler ends the process as it would have
 }
 
@@ -77,6 +80,43 @@ void RegisteredTemporary::release() noexcept {
     r.paths.erase(id_);
     ::ReleaseSRWLockExclusive(&r.lock);
     id_ = 0;
+}
+
+void removeFlatFolder(const std::wstring& path) noexcept {
+    WIN32_FIND_DATAW entry{};
+    const HANDLE found =
+        ::FindFirstFileExW((path + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (found != INVALID_HANDLE_VALUE) {
+        do {
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            std::wstring file = path;
+            file.append(L"\\").append(entry.cFileName);
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileW(file.c_str());
+        } while (::FindNextFileW(found, &entry));
+        ::FindClose(found);
+    }
+    ::RemoveDirectoryW(path.c_str());
+}
+
+RegisteredFolder::RegisteredFolder(std::wstring path) {
+    Registry& r = registry();
+    ::AcquireSRWLockExclusive(&r.lock);
+    id_ = r.next++;
+    try {
+        r.folders.emplace(id_, std::move(path));
+    } catch (...) {
+        id_ = 0;  // not registered: the next run's sweep removes it
+    }
+    ::ReleaseSRWLockExclusive(&r.lock);
+}
+
+RegisteredFolder::~RegisteredFolder() {
+    if (id_ == 0) return;
+    Registry& r = registry();
+    ::AcquireSRWLockExclusive(&r.lock);
+    r.folders.erase(id_);
+    ::ReleaseSRWLockExclusive(&r.lock);
 }
 
 CleanupPause::CleanupPause() { ::AcquireSRWLockShared(&registry().lock); }

@@ -21,6 +21,24 @@ private:
     unsigned long long id_ = 0;
 };
 
+// A private folder of ours, removed with the files it holds (it holds no
+// folders) by the console clean-up. A file still open there keeps the folder:
+// the next run's sweep of stale private folders removes it.
+class RegisteredFolder {
+public:
+    explicit RegisteredFolder(std::wstring path);
+    RegisteredFolder(const RegisteredFolder&) = delete;
+    RegisteredFolder& operator=(const RegisteredFolder&) = delete;
+    ~RegisteredFolder();
+
+private:
+    unsigned long long id_ = 0;
+};
+
+// Removes the files of a folder (not its folders), then the folder; what
+// cannot be removed stays.
+void removeFlatFolder(const std::wstring& path) noexcept;
+
 // Held while a temporary file takes its final name, so that a clean-up
 // started meanwhile waits and then no longer finds it; the clean-up holds it
 // to the end of the process, so no rename starts after it.
