@@ -74,6 +74,27 @@ void putBack(const CommitJournal& journal) {
     }
 }
 
+// Every name the commit changes made durable: the folder's, the set's own
+// name in the folder of kept sets and what is in it (without the first a
+// power cut could lose the whole set), and those of the commit's files in
+// other folders (an import's report, a table that is a link elsewhere).
+void flushCommitFolders(const fs::path& folder, const CommitJournal& journal) {
+    std::vector<fs::path> folders{plainFolder(folder)};
+    if (!journal.kept.empty()) {
+        folders.push_back(journal.kept.parent_path());
+        folders.push_back(journal.kept);
+    }
+    for (const CommitJournal::Rename& r : journal.renames)
+        for (const fs::path* p : {&r.target, &r.aside, &r.temporary})
+            if (!p->empty()) folders.push_back(p->parent_path());
+    std::vector<fs::path> done;
+    for (const fs::path& f : folders) {
+        if (std::ranges::find(done, f) != done.end()) continue;
+        done.push_back(f);
+        flushFolder(f);
+    }
+}
+
 }  // namespace
 
 std::vector<fs::path> CommitJournal::files() const {
@@ -134,6 +155,15 @@ std::optional<CommitJournal> readCommitJournal(const fs::path& folder) {
 void finishCommit(const fs::path& folder, CommitJournal journal) {
     try {
         if (!journal.kept.empty()) makeFolders(journal.kept);
+        // The old files' second names, and the set's folders, are on the
+        // disk before any new file takes a name: a power cut could otherwise
+        // keep a table replaced and lose the only other name of the old one.
+        bool linked = false;
+        for (const CommitJournal::Rename& r : journal.renames)
+            if (!r.temporary.empty() && !r.aside.empty() && fileExists(r.temporary) && !fileExists(r.aside) &&
+                fileExists(r.target))
+                linked = linkAside(r.target, r.aside) || linked;
+        if (linked) flushCommitFolders(folder, journal);
         for (const CommitJournal::Rename& r : journal.renames) {
             if (r.temporary.empty()) {
                 if (fileExists(r.target) && !fileExists(r.aside)) renameReplacing(r.target, r.aside);
@@ -154,16 +184,7 @@ void finishCommit(const fs::path& folder, CommitJournal journal) {
         }
         throw;
     }
-    flushFolder(folder);
-    if (!journal.kept.empty()) {
-        // The set's own name in the folder of kept sets, then what is in it:
-        // without the first a power cut could lose the whole set.
-        flushFolder(journal.kept.parent_path());
-        flushFolder(journal.kept);
-    }
-    // A file of the commit in another folder (an import's report) is made durable there too.
-    for (const CommitJournal::Rename& r : journal.renames)
-        if (const fs::path parent = r.target.parent_path(); parent != plainFolder(folder)) flushFolder(parent);
+    flushCommitFolders(folder, journal);
     for (const CommitJournal::Rename& r : journal.renames)
         if (!r.aside.empty() && (journal.kept.empty() || r.aside.parent_path() != journal.kept))
             removeQuietly(r.aside);
@@ -257,6 +278,10 @@ fs::path commitFiles(const fs::path& given, std::vector<PreparedFile*> files, co
         // A signal now would remove new files the journal names as complete.
         const StopSignalsHeld held;
         try {
+            // The new files' names are on the disk before the journal that
+            // names them: a journal kept by a power cut that lost one would
+            // read as a rename done, and the set would be finished mixed.
+            flushCommitFolders(folder, journal);
             writeCommitJournal(folder, journal);
         } catch (const Error&) {
             removeQuietly(journalPath(folder));  // no rename was done
