@@ -157,20 +157,28 @@ void finishCommit(const fs::path& folder, CommitJournal journal) {
         if (!journal.kept.empty()) makeFolders(journal.kept);
         // The old files' second names, and the set's folders, are on the
         // disk before any new file takes a name: a power cut could otherwise
-        // keep a table replaced and lose the only other name of the old one.
+        // keep a table replaced and lose the only other name of the old one
+        // (a name put in a folder whose own name was lost is lost with it).
         bool linked = false;
         for (const CommitJournal::Rename& r : journal.renames)
             if (!r.temporary.empty() && !r.aside.empty() && fileExists(r.temporary) && !fileExists(r.aside) &&
                 fileExists(r.target))
                 linked = linkAside(r.target, r.aside) || linked;
-        if (linked) flushCommitFolders(folder, journal);
+        if (linked || !journal.kept.empty()) flushCommitFolders(folder, journal);
         for (const CommitJournal::Rename& r : journal.renames) {
             if (r.temporary.empty()) {
                 if (fileExists(r.target) && !fileExists(r.aside)) renameReplacing(r.target, r.aside);
                 continue;
             }
             if (!fileExists(r.temporary)) continue;  // renamed already
-            if (!r.aside.empty() && !fileExists(r.aside) && fileExists(r.target)) keepAside(r.target, r.aside);
+            if (!r.aside.empty() && !fileExists(r.aside) && fileExists(r.target)) {
+                keepAside(r.target, r.aside);
+                // Moved aside, where the file system makes no second name:
+                // on the disk before the new file takes the name, or a cut
+                // could keep the new file and lose the old one's move.
+                flushFolder(r.aside.parent_path());
+                flushFolder(r.target.parent_path());
+            }
             renameReplacing(r.temporary, r.target);
         }
     } catch (const Error&) {

@@ -119,6 +119,7 @@ namespace {
 // thousands of times faster.
 class Unflushed final : public DurableFiles {
 public:
+    explicit Unflushed(bool links) : links_(links) {}
     NativeFile create(const fs::path& p) override { return sys().create(p); }
     void write(NativeFile file, const fs::path& p, std::uint64_t offset, std::string_view bytes) override {
         sys().write(file, p, offset, bytes);
@@ -126,18 +127,21 @@ public:
     void flush(NativeFile, const fs::path&) override {}
     void close(NativeFile file, const fs::path& p) override { sys().close(file, p); }
     void rename(const fs::path& from, const fs::path& to, bool) override { sys().rename(from, to, false); }
-    bool link(const fs::path& existing, const fs::path& second) override { return sys().link(existing, second); }
+    bool link(const fs::path& existing, const fs::path& second) override {
+        return links_ && sys().link(existing, second);
+    }
     void remove(const fs::path& p) override { sys().remove(p); }
     void makeFolder(const fs::path& p) override { sys().makeFolder(p); }
     void flushFolder(const fs::path&) override {}
 
 private:
     static DurableFiles& sys() { return systemDurableFiles(); }
+    bool links_;
 };
 
 // The start of the next run, as startNextRun, without the flushes.
-void startNextRunUnflushed(const RunFolders& folders) {
-    Unflushed unflushed;
+void startNextRunUnflushed(const RunFolders& folders, bool links) {
+    Unflushed unflushed(links);
     const DurableFilesInPlace inPlace(unflushed);
     startNextRun(folders);
 }
@@ -234,7 +238,7 @@ Exploration explore(const RecordedRun& run, const FileLog& log, CrashModel model
             materialize(crashed);
             std::vector<std::string> found;
             try {
-                startNextRunUnflushed(run.folders);
+                startNextRunUnflushed(run.folders, run.links);
             } catch (const std::exception& stopped) {
                 found.push_back(std::string("the next run stopped: ").append(stopped.what()));
             }
@@ -249,7 +253,10 @@ Exploration explore(const RecordedRun& run, const FileLog& log, CrashModel model
             for (const std::string& f : found) text.append("\n    then: ").append(f);
             e.firstViolations.push_back(std::move(text));
         }
-        if (missing) ++e.pointsWithMissing;
+        if (missing) {
+            if (e.pointsWithMissing++ == 0) e.firstMissing = k;
+            e.lastMissing = k;
+        }
     }
     return e;
 }

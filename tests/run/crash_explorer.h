@@ -49,6 +49,9 @@ struct RecordedRun {
     std::size_t firstTouch = 0;
     FileLog log;
     std::filesystem::path keptSet;  // the set the run kept; empty: none
+    // The file system makes second names (else, as FAT, it declines them,
+    // for the next run as for this one).
+    bool links = true;
 };
 
 struct Exploration {
@@ -62,6 +65,7 @@ struct Exploration {
     // (or the timetable) that was there before is missing.
     std::size_t pointsWithMissing = 0;
     std::size_t statesWithMissing = 0;
+    std::size_t firstMissing = 0, lastMissing = 0;  // the first and last such crash point
     // Distinct crashed states that hold a commit journal, for exploring
     // recovery itself.
     struct Crashed {

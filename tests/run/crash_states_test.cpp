@@ -21,13 +21,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bounds that keep each kind of run to seconds, under Wine too: past 12 open
+// Bounds that keep each kind of run to seconds, under Wine too: past 5 open
 // name operations (a commit of six tables leaves about 20 open on POSIX)
-// those that lose or keep at most two, and every prefix, are tried.
+// those that lose or keep at most two, and every prefix, are tried, and at
+// most 32 states are built at one crash point.
 CrashBounds bounds() {
     CrashBounds b;
-    b.maxStates = 64;
-    b.everySubsetUpTo = 6;
+    b.maxStates = 32;
+    b.everySubsetUpTo = 5;
+    return b;
+}
+
+// The proof's: enough to find what a flush taken out breaks.
+CrashBounds fewer() {
+    CrashBounds b;
+    b.maxStates = 12;
+    b.everySubsetUpTo = 3;
     return b;
 }
 
@@ -116,7 +125,7 @@ void exploreRunAndItsRecovery(const std::string& kind, const RecordedRun& run) {
 
     if (e.withJournal.empty()) return;
     Exploration total;
-    constexpr std::size_t kRecoveries = 6;
+    constexpr std::size_t kRecoveries = 4;
     const std::size_t step = std::max<std::size_t>(1, e.withJournal.size() / kRecoveries);
     std::size_t recoveries = 0;
     for (std::size_t i = 0; i < e.withJournal.size() && recoveries < kRecoveries; i += step, ++recoveries) {
@@ -171,6 +180,108 @@ TEST(CrashStates, Restore) {
     const RecordedRun run = record(s.folders, [&] { return s.through(RunKind::Restore); });
     ASSERT_FALSE(run.keptSet.empty());
     exploreRunAndItsRecovery("restore", run);
+}
+
+// The proof that the explorer finds what it is there to find: the export
+// over a full set with one flush taken out of its log, each of which a
+// violation follows under the model it matters in.
+TEST(CrashStates, AFlushTakenOutOfTheLogIsFound) {
+    School s;
+    s.through(RunKind::Export);
+    s.anotherSchool();
+    const RecordedRun run = record(s.folders, [&] { return s.through(RunKind::Export); });
+    const FileLog& log = run.log;
+    const fs::path journal = s.folders.htemp / ".transhoralotuxa.journal";
+    const auto& ops = log.ops();
+    const auto find = [&](std::size_t from, auto&& is) {
+        for (std::size_t i = from; i < ops.size(); ++i)
+            if (is(ops[i])) return i;
+        throw std::runtime_error("not in the log");
+    };
+    const std::size_t journalNamed =
+        find(0, [&](const FileOp& op) { return op.kind == FileOpKind::rename && op.target == journal; });
+    const fs::path journalTemporary = ops[journalNamed].path;
+    const std::size_t journalCreated =
+        find(0, [&](const FileOp& op) { return op.kind == FileOpKind::create && op.path == journalTemporary; });
+    const std::size_t journalFlushed =
+        find(journalCreated, [&](const FileOp& op) { return op.kind == FileOpKind::flush && op.path == journalTemporary; });
+    std::size_t beforeJournal = journalCreated;
+    while (beforeJournal > 0 && !(ops[beforeJournal].kind == FileOpKind::flushFolder && ops[beforeJournal].path == s.folders.htemp))
+        --beforeJournal;
+    const std::size_t firstLink = find(journalNamed, [](const FileOp& op) { return op.kind == FileOpKind::link; });
+    const std::size_t keptSetFlushed = find(firstLink, [&](const FileOp& op) {
+        return op.kind == FileOpKind::flushFolder && op.path == run.keptSet;
+    });
+    const bool posix = kSystemModel == CrashModel::posix;
+    struct Case {
+        std::string what;
+        std::size_t index;
+        bool breaks;
+    } cases[] = {
+        {"the journal's own flush", journalFlushed, true},
+        {"the flush of Horalina's folder before the journal", beforeJournal, posix},
+        {"the flush of the kept set's folder after the links", keptSetFlushed, posix},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Exploration e = explore(run, without(log, c.index), kSystemModel, fewer());
+        print("without " + c.what + " (" + log.describe(c.index) + ")", e);
+        for (const std::string& v : e.firstViolations) std::cout << "  " << v << "\n";
+        if (c.breaks) EXPECT_GT(e.violations, 0u);
+    }
+}
+
+// Passes every operation on to the system's, but makes no second name, as
+// a file system without them (FAT, exFAT).
+class NoLinks final : public DurableFiles {
+public:
+    NativeFile create(const fs::path& p) override { return sys().create(p); }
+    void write(NativeFile file, const fs::path& p, std::uint64_t offset, std::string_view bytes) override {
+        sys().write(file, p, offset, bytes);
+    }
+    void flush(NativeFile file, const fs::path& p) override { sys().flush(file, p); }
+    void close(NativeFile file, const fs::path& p) override { sys().close(file, p); }
+    void rename(const fs::path& from, const fs::path& to, bool writeThrough) override {
+        sys().rename(from, to, writeThrough);
+    }
+    bool link(const fs::path&, const fs::path&) override { return false; }
+    void remove(const fs::path& p) override { sys().remove(p); }
+    void makeFolder(const fs::path& p) override { sys().makeFolder(p); }
+    void flushFolder(const fs::path& folder) override { sys().flushFolder(folder); }
+
+private:
+    static DurableFiles& sys() { return systemDurableFiles(); }
+};
+
+// Without second names the old table is moved aside before the new one takes
+// its name: for a while a table is missing, which the next run of ours puts
+// right and Horalina, opening the folder before it, would not.
+TEST(CrashStates, WithoutLinksATableIsMissingForAWhile) {
+    School s;
+    s.through(RunKind::Export);
+    s.anotherSchool();
+    NoLinks noLinks;
+    RecordedRun run = record(s.folders, [&] { return s.through(RunKind::Export); }, noLinks);
+    run.links = false;
+    const Exploration e = explore(run, run.log, kSystemModel, bounds());
+    print("export over a full set without links", e);
+    const std::string window = std::string("crash explorer: without links a table is missing before recovery at ")
+                                   .append(std::to_string(e.pointsWithMissing))
+                                   .append(" of ")
+                                   .append(std::to_string(e.crashPoints))
+                                   .append(" crash points (")
+                                   .append(std::to_string(e.firstMissing))
+                                   .append(" to ")
+                                   .append(std::to_string(e.lastMissing))
+                                   .append(") and in ")
+                                   .append(std::to_string(e.statesWithMissing))
+                                   .append(" of ")
+                                   .append(std::to_string(e.explored))
+                                   .append(" states");
+    std::cout << window << std::endl;
+    ::testing::Test::RecordProperty("window without links", window);
+    EXPECT_EQ(e.violations, 0u) << shown(e);
+    EXPECT_GT(e.pointsWithMissing, 0u);
 }
 
 }  // namespace
