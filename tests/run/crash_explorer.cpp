@@ -86,12 +86,10 @@ std::string statusOf(const std::optional<std::string_view>& ini) {
 }
 
 std::string withStatus(std::string_view ini, std::string_view status) {
-    std::string text(ini);
-    if (const auto at = text.find("Transformado="); at != std::string::npos) {
-        const auto end = text.find_first_of("\r\n", at);
-        text.replace(at + 13, end == std::string::npos ? std::string::npos : end - at - 13, status);
-    }
-    return text;
+    const auto at = ini.find("Transformado=");
+    if (at == std::string_view::npos) return std::string(ini);
+    const auto end = ini.find_first_of("\r\n", at);
+    return std::string(ini.substr(0, at + 13)).append(status).append(end == std::string_view::npos ? "" : ini.substr(end));
 }
 
 }  // namespace

@@ -223,11 +223,15 @@ TEST(CrashStates, AFlushTakenOutOfTheLogIsFound) {
         {"the flush of the kept set's folder after the links", keptSetFlushed, posix},
     };
     for (const Case& c : cases) {
+        // Under the Windows model a folder flush does nothing: nothing to find there.
+        if (!c.breaks && !posix) continue;
         SCOPED_TRACE(c.what);
         const Exploration e = explore(run, without(log, c.index), kSystemModel, fewer());
         print("without " + c.what + " (" + log.describe(c.index) + ")", e);
         for (const std::string& v : e.firstViolations) std::cout << "  " << v << "\n";
-        if (c.breaks) EXPECT_GT(e.violations, 0u);
+        if (c.breaks) {
+            EXPECT_GT(e.violations, 0u);
+        }
     }
 }
 
