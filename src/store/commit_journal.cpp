@@ -95,6 +95,21 @@ void flushCommitFolders(const fs::path& folder, const CommitJournal& journal) {
     }
 }
 
+// The new files' names are on the disk before the journal that names them:
+// a journal kept by a power cut that lost one would read as a rename done,
+// and the set would be finished mixed. A folder that cannot be flushed stops
+// the commit while nothing is renamed yet.
+void flushNewNames(const CommitJournal& journal) {
+    std::vector<fs::path> done;
+    for (const CommitJournal::Rename& r : journal.renames) {
+        if (r.temporary.empty()) continue;
+        const fs::path parent = r.temporary.parent_path();
+        if (std::ranges::find(done, parent) != done.end()) continue;
+        done.push_back(parent);
+        durableFiles().flushFolder(parent);
+    }
+}
+
 }  // namespace
 
 std::vector<fs::path> CommitJournal::files() const {
@@ -286,10 +301,7 @@ fs::path commitFiles(const fs::path& given, std::vector<PreparedFile*> files, co
         // A signal now would remove new files the journal names as complete.
         const StopSignalsHeld held;
         try {
-            // The new files' names are on the disk before the journal that
-            // names them: a journal kept by a power cut that lost one would
-            // read as a rename done, and the set would be finished mixed.
-            flushCommitFolders(folder, journal);
+            flushNewNames(journal);
             writeCommitJournal(folder, journal);
         } catch (const Error&) {
             removeQuietly(journalPath(folder));  // no rename was done
