@@ -71,6 +71,13 @@ struct School {
         return end.keptSet.value_or(fs::path());
     }
 
+    // The run recorded, over the system's operations or inner's.
+    RecordedRun recorded(RunKind kind, DurableFiles& inner = systemDurableFiles()) {
+        RunFolders watched = folders;
+        watched.timetable = kind == RunKind::Import;
+        return record(watched, [&] { return through(kind); }, inner);
+    }
+
     // Another school in the TUXA folder, so that a new set differs from the old.
     void anotherSchool() const {
         for (const auto& entry : fs::directory_iterator(folders.tuxa)) {
@@ -145,42 +152,58 @@ void exploreRunAndItsRecovery(const std::string& kind, const RecordedRun& run) {
     EXPECT_EQ(total.violations, 0u) << shown(total);
 }
 
-TEST(CrashStates, ExportOverAFullSet) {
+// A kind of run: what the folders hold before it, and the run.
+struct Kind {
+    const char* name;
+    void (*before)(School&);
+    RunKind run;
+    bool keeps;  // the run keeps the set it replaces
+};
+
+const Kind kKinds[] = {
+    {"export over a full set",
+     [](School& s) {
+         s.through(RunKind::Export);
+         s.anotherSchool();
+     },
+     RunKind::Export, true},
+    {"export into an empty folder", [](School&) {}, RunKind::Export, false},
+    {"import",
+     [](School& s) {
+         s.through(RunKind::Export);
+         s.solution();
+         s.through(RunKind::Import);
+     },
+     RunKind::Import, true},
+    {"restore",
+     [](School& s) {
+         s.through(RunKind::Export);
+         s.anotherSchool();
+         s.through(RunKind::Export);
+     },
+     RunKind::Restore, true},
+};
+
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
+
+class EveryKindOfRun : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(EveryKindOfRun, LeavesTheOldOrTheNewAfterACutAndTheNextRunStart) {
+    const Kind& kind = GetParam();
     School s;
-    s.through(RunKind::Export);
-    s.anotherSchool();
-    const RecordedRun run = record(s.folders, [&] { return s.through(RunKind::Export); });
-    ASSERT_FALSE(run.keptSet.empty());
-    exploreRunAndItsRecovery("export over a full set", run);
+    kind.before(s);
+    const RecordedRun run = s.recorded(kind.run);
+    EXPECT_EQ(!run.keptSet.empty(), kind.keeps);
+    exploreRunAndItsRecovery(kind.name, run);
 }
 
-TEST(CrashStates, ExportIntoAnEmptyFolder) {
-    School s;
-    const RecordedRun run = record(s.folders, [&] { return s.through(RunKind::Export); });
-    exploreRunAndItsRecovery("export into an empty folder", run);
-}
-
-TEST(CrashStates, Import) {
-    School s;
-    s.through(RunKind::Export);
-    s.solution();
-    s.through(RunKind::Import);
-    RunFolders timetable = s.folders;
-    timetable.timetable = true;
-    const RecordedRun run = record(timetable, [&] { return s.through(RunKind::Import); });
-    ASSERT_FALSE(run.keptSet.empty());
-    exploreRunAndItsRecovery("import", run);
-}
-
-TEST(CrashStates, Restore) {
-    School s;
-    s.through(RunKind::Export);
-    s.anotherSchool();
-    s.through(RunKind::Export);
-    const RecordedRun run = record(s.folders, [&] { return s.through(RunKind::Restore); });
-    ASSERT_FALSE(run.keptSet.empty());
-    exploreRunAndItsRecovery("restore", run);
-}
+INSTANTIATE_TEST_SUITE_P(CrashStates, EveryKindOfRun, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (*c != ' ') name += *c;
+                             return name;
+                         });
 
 // The proof that the explorer finds what it is there to find: the export
 // over a full set with one flush taken out of its log, each of which a
@@ -189,7 +212,7 @@ TEST(CrashStates, AFlushTakenOutOfTheLogIsFound) {
     School s;
     s.through(RunKind::Export);
     s.anotherSchool();
-    const RecordedRun run = record(s.folders, [&] { return s.through(RunKind::Export); });
+    const RecordedRun run = s.recorded(RunKind::Export);
     const FileLog& log = run.log;
     const fs::path journal = s.folders.htemp / ".transhoralotuxa.journal";
     const auto& ops = log.ops();
@@ -265,7 +288,7 @@ TEST(CrashStates, WithoutLinksATableIsMissingForAWhile) {
     s.through(RunKind::Export);
     s.anotherSchool();
     NoLinks noLinks;
-    RecordedRun run = record(s.folders, [&] { return s.through(RunKind::Export); }, noLinks);
+    RecordedRun run = s.recorded(RunKind::Export, noLinks);
     run.links = false;
     const Exploration e = explore(run, run.log, kSystemModel, bounds());
     print("export over a full set without links", e);
