@@ -24,10 +24,14 @@ namespace fs = std::filesystem;
 // Bounds that keep each kind of run to seconds, under Wine too: past 5 open
 // name operations (a commit of six tables leaves about 20 open on POSIX)
 // those that lose or keep at most two, and every prefix, are tried, and at
-// most 32 states are built at one crash point.
+// most 32 states (16 on Windows) are built at one crash point.
 CrashBounds bounds() {
     CrashBounds b;
+#ifdef _WIN32
+    b.maxStates = 16;  // each state costs about ten times as much under Wine
+#else
     b.maxStates = 32;
+#endif
     b.everySubsetUpTo = 5;
     return b;
 }
