@@ -58,6 +58,7 @@ public:
     void setEnabled(ControlId id, bool enabled) override {
         events.push_back(std::string(control(id).name) + (enabled ? " on" : " off"));
     }
+    void focus(ControlId id) override { events.push_back("focus " + std::string(control(id).name)); }
     void closeWindow() override { events.push_back("close"); }
 };
 
@@ -79,7 +80,7 @@ TEST(FormSteps, ACompletedRunDisablesTheButtonsAndTellsItsProblemsBeforeClosing)
         FormSteps steps(model, s.view);
         steps.press(Action::Export);
         std::vector<std::string> expected = {"busy", "box: Proceso finalizado", "idle", "BExportar off",
-                                             "BImportar off", "problems", "open INFORME_TRANSHORALOTUXA.TXT"};
+                                             "BImportar off", "focus BClose", "problems", "open INFORME_TRANSHORALOTUXA.TXT"};
         if (viewerThrows)
             expected.push_back(msg::report::notOpened(displayPath(s.f.htemp / "INFORME_TRANSHORALOTUXA.TXT"),
                                                       std::string(msg::report::kNoViewer))
