@@ -94,7 +94,11 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
     browser_->setAccessibleName(text(msg::window::kHelpTextName));
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    // Closed, the help hands the keyboard back to the window it was opened from.
+    connect(escape, &QShortcut::activated, this, [this] {
+        close();
+        if (parentWidget()) parentWidget()->activateWindow();
+    });
 
     auto* contents = new QPushButton(text(msg::window::kHelpContents), this);
     auto* back = new QPushButton(text(msg::window::kHelpBack), this);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -153,7 +154,16 @@ void TMForm::buildControls() {
         if (c.background) setColour(w, {QPalette::Base, QPalette::Button}, *c.background);
         const auto* label = qobject_cast<QLabel*>(w);
         w->setGeometry(rectOf(label ? form::fitted(c, label->fontMetrics().horizontalAdvance(label->text())) : c.bounds));
-        if (const std::string name = form::accessibleName(c); !name.empty()) w->setAccessibleName(text(name));
+        if (const std::string name = form::accessibleName(c); !name.empty()) {
+            w->setAccessibleName(text(name));
+            // A combo box tells its value as its name: a screen reader finds
+            // what it is for in a label tied to it, here one that is not shown.
+            if (qobject_cast<QComboBox*>(w)) {
+                auto* tie = new QLabel(text(name), w->parentWidget());
+                tie->setBuddy(w);
+                tie->hide();
+            }
+        }
         if (c.labelledBy != form::kNoControl)
             if (auto* tie = qobject_cast<QLabel*>(widget(c.labelledBy))) tie->setBuddy(w);
         if (c.tabPosition == 0) continue;
