@@ -176,10 +176,15 @@ HWND MainForm::makeControl(const Control& c, HWND parent) {
             return button;
         }
         case Role::DirectoryList:
-            return child(parent, L"LISTBOX", caption,
+            // A list shows no text of its own: its window text is its name for a screen reader.
+            return child(parent, L"LISTBOX", form::accessibleName(c),
                          LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | tabStop, c.id, b,
                          font(c.font));
         case Role::DriveBox: {
+            // A drop-down list's text is its value: a screen reader names it
+            // after the label just before it, here one that is not shown.
+            ::ShowWindow(child(parent, L"STATIC", form::accessibleName(c), SS_LEFT | SS_NOPREFIX, 0, b, font(c.font)),
+                         SW_HIDE);
             // A drop-down list's height is its closed field; the list it opens is ours to size.
             form::Bounds open = b;
             open.height = 120;
@@ -303,9 +308,15 @@ void MainForm::command(int id, int code) {
         case form::kDrivesId:
             if (code == CBN_SELCHANGE && chooser_->openChosenDrive()) showFolder();
             break;
-        case IDOK:  // Enter: in the directory list it opens the highlighted folder
-            if (::GetDlgCtrlID(::GetFocus()) == form::kDirectoriesId && chooser_->openHighlighted()) showFolder();
+        case IDOK: {  // Enter: it presses the button with the focus; in the directory list it opens the highlighted folder
+            HWND focused = ::GetFocus();
+            const Control* at = controlOf(focused);
+            if (at && at->role == Role::Button && ::IsWindowEnabled(focused))
+                steps_.press(at->action);
+            else if (::GetDlgCtrlID(focused) == form::kDirectoriesId && chooser_->openHighlighted())
+                showFolder();
             break;
+        }
         default:
             break;
     }
@@ -329,6 +340,8 @@ void MainForm::setBusy(bool busy) {
 }
 
 void MainForm::setEnabled(form::ControlId id, bool enabled) { ::EnableWindow(handleOf(id), enabled); }
+
+void MainForm::focus(form::ControlId id) { ::SetFocus(handleOf(id)); }
 
 void MainForm::closeWindow() { ::SendMessageW(window_, WM_CLOSE, 0, 0); }
 
