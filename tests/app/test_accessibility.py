@@ -226,6 +226,15 @@ class AccessibilityTest(unittest.TestCase):
         self.assertIn(root.getRole(), (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_DIALOG,
                                       pyatspi.ROLE_ALERT))
 
+    def assertTabWalk(self, w, title, order):
+        """The focus starts on the first control; Tab visits every control once, in the form's
+        order, and comes round again."""
+        self.assertEqual(w.focused_name(), order[0])
+        walked = w.tab_walk(len(order))
+        REPORT.append(f"== {title}: Tab from the first control")
+        REPORT.append(" -> ".join(order[:1] + walked))
+        self.assertEqual(walked, order[1:] + order[:1])
+
     def boxes(self, w, title_part=None):
         """The dialogs and alerts open now."""
         return [x for x in w.windows() if x.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
@@ -249,14 +258,9 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual([n.name for n in shown], ["Ruta Actual: " + start_folder])
         self.assertEqual(shown[0].description, start_folder)
 
-        # Tab visits every control once, in the form's order, and comes round again.
-        self.assertEqual(w.focused_name(), EXPORT_OK)
-        walked = w.tab_walk(len(WALK))
-        REPORT.append("== interactive window: Tab from the first control")
-        REPORT.append(" -> ".join([EXPORT_OK] + walked))
-        self.assertEqual(walked, WALK[1:] + WALK[:1])
+        self.assertTabWalk(w, "interactive window", WALK)
 
-        # F1 opens the help, a window with a named text, headings and links; Escape closes it.
+        # F1 opens the help, a window with a named text whose links Tab reaches; Escape closes it.
         key("F1")
         help_window = wait(lambda: next((x for x in w.windows() if x.name.startswith("Ayuda") and is_shown(x)), None))
         self.assertIsNotNone(help_window, "F1 opened no help window")
@@ -339,11 +343,7 @@ class AccessibilityTest(unittest.TestCase):
         self.assertNamed(w, w.frame)
         REPORT.append("== command-line window (exportar x): accessible tree")
         REPORT.extend(w.tree(w.frame))
-        self.assertEqual(w.focused_name(), EXPORT_OK)
-        walked = w.tab_walk(len(WALK_EXPORTAR))
-        REPORT.append("== command-line window: Tab from the first control")
-        REPORT.append(" -> ".join([EXPORT_OK] + walked))
-        self.assertEqual(walked, WALK_EXPORTAR[1:] + WALK_EXPORTAR[:1])
+        self.assertTabWalk(w, "command-line window", WALK_EXPORTAR)
         # Return on the OK runs the export; the window closes itself after its boxes.
         key("Return")
         for _ in range(6):
