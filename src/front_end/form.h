@@ -299,12 +299,14 @@ constexpr Bounds fitted(const Control& c, int textWidth) {
 // buttons: the first control after them in the order of Tab, which every run
 // mode shows (what only a user's window offers comes after the form's own).
 constexpr const Control& focusAfterRun() {
-    const Control* first = nullptr;
-    for (const Control& c : kControls)
+    std::size_t first = std::size(kControls);  // by index: see wellFormed
+    for (std::size_t i = 0; i < std::size(kControls); ++i) {
+        const Control& c = kControls[i];
         if (c.tabPosition > 0 && c.action != Action::Export && c.action != Action::Import &&
-            (!first || c.tabPosition < first->tabPosition))
-            first = &c;
-    return *first;
+            (first == std::size(kControls) || c.tabPosition < kControls[first].tabPosition))
+            first = i;
+    }
+    return kControls[first];
 }
 static_assert(!focusAfterRun().interactiveOnly);
 
