@@ -104,9 +104,11 @@ class Window:
         env = dict(os.environ, HORALINA_HTEMP=os.path.join(work, "htemp"), HOME=work,
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", LANG="C.UTF-8")
         env.pop("QT_QPA_PLATFORM", None)
+        # The accessibility bus and its registry up before the window looks for them.
+        pyatspi.Registry.getDesktop(0).childCount
         self.process = subprocess.Popen([program, *arguments], cwd=os.path.join(work, "escuela"), env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.app = wait(self.find_app, 30)
+        self.app = wait(self.find_app, 60)
         if not self.app:
             raise AssertionError("the window did not appear on the accessibility bus")
         self.frame = wait(lambda: self.window(CAPTION), 20)
