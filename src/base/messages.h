@@ -423,6 +423,9 @@ inline constexpr std::string_view kProductLabel = "TransHoralinaTUXA para HL18 V
 inline constexpr std::string_view kClose = "&Salir";
 inline constexpr std::string_view kCloseBox = "Cerrar";
 inline constexpr std::string_view kHelp = "F1 AYUDA";
+// Names for a screen reader where the form shows none.
+inline constexpr std::string_view kDrivesName = "Unidad de la carpeta";
+inline constexpr std::string_view kHelpTextName = "Texto de la ayuda";
 std::string helpTitle(const std::string& version);
 inline constexpr std::string_view kHelpContents = "&Contenido";
 inline constexpr std::string_view kHelpBack = "&Atrás";
