@@ -762,13 +762,19 @@ class KilledExports(Fixture):
             time.sleep(rng.uniform(0, end * 1.2) if trial % 2 else max(0.0, rng.gauss(end, end * 0.05)))
             p.send_signal(how)
             p.wait()
-            if os.path.exists(os.path.join(self.htemp, JOURNAL)):
+            mid_commit = os.path.exists(os.path.join(self.htemp, JOURNAL))
+            if mid_commit:
                 outcomes["mid-commit"] += 1
             found = self.which_set()
             if found == "mixed":
                 outcomes["mixed"] += 1
                 self.assertEqual(ini_status(self.ini), "0", f"trial {trial}: a mixed set beside a status other than 0")
-            if found != "mixed":  # the commit was whole or not begun: the report and origin go with the tables
+            # The commit was whole or not begun: the report and origin go with the tables. Killed
+            # mid-commit, the six tables may all have their new names while the report waits for its
+            # own (old tables kept by second names leave no gap): the next run finishes the commit.
+            if mid_commit:
+                self.assertEqual(ini_status(self.ini), "0", f"trial {trial}: a commit not through beside a status other than 0")
+            if found != "mixed" and not mid_commit:
                 self.assertEqual(self.which_report(), found, f"trial {trial}: {found} tables, another report")
                 self.assertEqual(self.which_origin(), found, f"trial {trial}: {found} tables, another origin")
             # Any run of ours that takes the lock puts the set right; an import holds it shared.
