@@ -196,8 +196,12 @@ void undoCommit(const fs::path& folder, CommitJournal journal) {
     removeQuietly(journalPath(folder));
     for (const CommitJournal::Rename& r : journal.renames)
         if (!r.temporary.empty()) removeQuietly(r.temporary);
-    if (!journal.kept.empty() && folderExists(journal.kept) && fs::is_empty(journal.kept, ec))
-        removeQuietly(journal.kept);  // only when empty: a set's files are never removed here
+    if (!journal.kept.empty()) {
+        // Only when empty: a set's files are never removed here. The folder
+        // of kept sets too, when this commit made it for its first set.
+        for (const fs::path& f : {journal.kept, journal.kept.parent_path()})
+            if (folderExists(f) && fs::is_empty(f, ec)) removeQuietly(f);
+    }
 }
 
 Recovery recoverInterruptedCommit(const fs::path& folder) {
