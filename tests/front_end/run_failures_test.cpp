@@ -144,6 +144,16 @@ const RunKindCase kRunKinds[] = {
      }},
 };
 
+// Everything under from into to, which exists (fs::copy of a folder into an
+// existing one fails in the Windows build's library).
+void copyInto(const fs::path& from, const fs::path& to) {
+    for (const auto& e : fs::recursive_directory_iterator(from)) {
+        const fs::path target = to / e.path().lexically_relative(from);
+        if (e.is_directory()) fs::create_directories(target);
+        else fs::copy_file(e.path(), target, fs::copy_options::overwrite_existing);
+    }
+}
+
 // A school where a run of the kind starts: set up once, copied for each case.
 struct Start {
     test::TempDir saved;
@@ -151,12 +161,12 @@ struct Start {
     explicit Start(const RunKindCase& k) {
         ExampleSchool s;
         oldSet = k.setUp(s);
-        fs::copy(s.dir.path(), saved.path(), fs::copy_options::recursive);
+        copyInto(s.dir.path(), saved.path());
     }
     void into(ExampleSchool& s) const {
         fs::remove_all(s.tuxa);
         fs::remove_all(s.htemp);
-        fs::copy(saved.path(), s.dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        copyInto(saved.path(), s.dir.path());
     }
 };
 
