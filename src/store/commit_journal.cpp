@@ -100,7 +100,13 @@ void writeCommitJournal(const fs::path& folder, const CommitJournal& journal) {
     }
     AtomicFile out(journalPath(folder), AtomicFile::AtName::ReplaceLink);
     out.write(text);
-    out.commit();  // on the disk, and its name too, before it returns
+    try {
+        out.commit();  // on the disk, and its name too, before it returns
+    } catch (const Error& e) {
+        // Not on the disk for sure: as good as not written, and nothing was replaced yet.
+        if (!e.is(FileError::ReplacedNotDurable)) throw;
+        throw Error(FileError::Unwritable, {.file = displayPath(journalPath(folder)), .cause = e.context().cause});
+    }
 }
 
 std::optional<CommitJournal> readCommitJournal(const fs::path& folder) {
@@ -154,16 +160,27 @@ void finishCommit(const fs::path& folder, CommitJournal journal) {
         }
         throw;
     }
-    flushFolder(folder);
+    // The renames are done: a folder that cannot be flushed now leaves the
+    // new files in place, told as not yet safe on the disk, never as the old
+    // ones. The journal and what went aside stay, so that the next run
+    // finishes the commit again, whatever a power cut has undone meanwhile.
+    std::vector<fs::path> flushed{plainFolder(folder)};
     if (!journal.kept.empty()) {
         // The set's own name in the folder of kept sets, then what is in it:
         // without the first a power cut could lose the whole set.
-        flushFolder(journal.kept.parent_path());
-        flushFolder(journal.kept);
+        flushed.push_back(journal.kept.parent_path());
+        flushed.push_back(journal.kept);
     }
     // A file of the commit in another folder (an import's report) is made durable there too.
     for (const CommitJournal::Rename& r : journal.renames)
-        if (const fs::path parent = r.target.parent_path(); parent != plainFolder(folder)) flushFolder(parent);
+        if (const fs::path parent = r.target.parent_path(); parent != plainFolder(folder)) flushed.push_back(parent);
+    for (const fs::path& f : flushed) {
+        try {
+            durableFiles().flushFolder(f);
+        } catch (const Error& e) {
+            throw Error(FileError::ReplacedNotDurable, {.file = displayPath(f), .cause = e.context().cause});
+        }
+    }
     for (const CommitJournal::Rename& r : journal.renames)
         if (!r.aside.empty() && (journal.kept.empty() || r.aside.parent_path() != journal.kept))
             removeQuietly(r.aside);
@@ -179,8 +196,12 @@ void undoCommit(const fs::path& folder, CommitJournal journal) {
     removeQuietly(journalPath(folder));
     for (const CommitJournal::Rename& r : journal.renames)
         if (!r.temporary.empty()) removeQuietly(r.temporary);
-    if (!journal.kept.empty() && folderExists(journal.kept) && fs::is_empty(journal.kept, ec))
-        removeQuietly(journal.kept);  // only when empty: a set's files are never removed here
+    if (!journal.kept.empty()) {
+        // Only when empty: a set's files are never removed here. The folder
+        // of kept sets too, when this commit made it for its first set.
+        for (const fs::path& f : {journal.kept, journal.kept.parent_path()})
+            if (folderExists(f) && fs::is_empty(f, ec)) removeQuietly(f);
+    }
 }
 
 Recovery recoverInterruptedCommit(const fs::path& folder) {
