@@ -7,7 +7,10 @@
 # pair side by side (build-win64/screenshots/side-*.png, Win32 left, Qt
 # right), and both windows' problems box with the undo after an export with a
 # "cambio grande" and their list of kept sets (win32-undo-box.png,
-# win32-restore-list.png; qt-undo-box.png, qt-restore-list.png, framed). Not
+# win32-restore-list.png; qt-undo-box.png, qt-restore-list.png, framed), and
+# the focus as a keyboard user sees it, on the export OK and on the folder list
+# (win32-focus-ok.png, win32-focus-folders.png; qt-focus-ok.png,
+# qt-focus-folders.png). Not
 # part of ./test; builds what it needs in build/ and build-win64/ first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

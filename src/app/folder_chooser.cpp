@@ -10,9 +10,11 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 
+#include "front_end/form.h"
 #include "front_end/shortened_folder.h"
 
 namespace tht::app {
@@ -86,6 +88,13 @@ DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(16, 16));
+    QPalette chosen = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        chosen.setColor(group, QPalette::Highlight,
+                        QColor(form::kChooserHighlight.red, form::kChooserHighlight.green, form::kChooserHighlight.blue));
+        chosen.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    setPalette(chosen);
     // A double-click opens a folder whatever the desktop says about single-click activation.
     connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryList::openLine);
 }
@@ -105,6 +114,7 @@ void DirectoryList::setFolder(const QString& folder) {
     }
     setCurrentRow(currentRow);
     scrollToItem(item(currentRow));
+    setAccessibleDescription(QDir::toNativeSeparators(folder_));
     emit folderChanged(folder_);
 }
 
@@ -114,6 +124,29 @@ void DirectoryList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void DirectoryList::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+    const Qt::FocusReason why = event->reason();
+    if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason)
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), QDir::toNativeSeparators(folder_), this);
+}
+
+void DirectoryList::focusOutEvent(QFocusEvent* event) {
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
+    QToolTip::hideText();
+}
+
+void DirectoryList::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
 }
 
 void DirectoryList::openLine(QListWidgetItem* line) {

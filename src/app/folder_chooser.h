@@ -45,6 +45,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A frame inside the list while it has the focus; the folder whole in a
+    // tip when the keyboard brings the focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void openLine(QListWidgetItem* item);

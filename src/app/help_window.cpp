@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "app/accessibility.h"
 #include "app/app_identity.h"
 #include "app/qt_text.h"
 #include "base/messages.h"
@@ -84,10 +86,19 @@ std::optional<QUrl> HelpSet::contextPage(int context, QString& problem) const {
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
+    installWindowRoles();
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(text(msg::window::helpTitle(THT_VERSION)));
     resize(640, 480);
     browser_->setOpenExternalLinks(true);
+    browser_->setAccessibleName(text(msg::window::kHelpTextName));
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    // Closed, the help hands the keyboard back to the window it was opened from.
+    connect(escape, &QShortcut::activated, this, [this] {
+        close();
+        if (parentWidget()) parentWidget()->activateWindow();
+    });
 
     auto* contents = new QPushButton(text(msg::window::kHelpContents), this);
     auto* back = new QPushButton(text(msg::window::kHelpBack), this);

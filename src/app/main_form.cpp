@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 
+#include "app/accessibility.h"
 #include "app/app_identity.h"
 #include "app/folder_chooser.h"
 #include "app/gradient_panel.h"
@@ -116,6 +118,10 @@ TMForm::TMForm(const QStringList& arguments, FormOptions options, QWidget* paren
       boxes_(options_.boxes ? options_.boxes : ownBoxes_.get()),
       model_(utf8Arguments(arguments), {options_.htemp, options_.iniFile, options_.clock}),
       steps_(model_, *this) {
+    installWindowRoles();
+    buttonStyle_ = new FocusMarkStyle;
+    buttonStyle_->setParent(this);
+    returnPresses_ = new ReturnPresses(this);
     setUpWindow();
     buildControls();
     FormCreate();
@@ -148,6 +154,18 @@ void TMForm::buildControls() {
         if (c.background) setColour(w, {QPalette::Base, QPalette::Button}, *c.background);
         const auto* label = qobject_cast<QLabel*>(w);
         w->setGeometry(rectOf(label ? form::fitted(c, label->fontMetrics().horizontalAdvance(label->text())) : c.bounds));
+        if (const std::string name = form::accessibleName(c); !name.empty()) {
+            w->setAccessibleName(text(name));
+            // A combo box tells its value as its name: a screen reader finds
+            // what it is for in a label tied to it, here one that is not shown.
+            if (qobject_cast<QComboBox*>(w)) {
+                auto* tie = new QLabel(text(name), w->parentWidget());
+                tie->setBuddy(w);
+                tie->hide();
+            }
+        }
+        if (c.labelledBy != form::kNoControl)
+            if (auto* tie = qobject_cast<QLabel*>(widget(c.labelledBy))) tie->setBuddy(w);
         if (c.tabPosition == 0) continue;
         if (lastTab) setTabOrder(lastTab, w);
         lastTab = w;
@@ -190,6 +208,8 @@ QWidget* TMForm::makeControl(const Control& c, QWidget* parent) {
                 button->setIcon(style()->standardIcon(c.glyph == form::Glyph::Ok ? QStyle::SP_DialogOkButton
                                                                                  : QStyle::SP_DialogCloseButton));
             button->setDefault(c.defaultButton);
+            button->setStyle(buttonStyle_);
+            button->installEventFilter(returnPresses_);
             connect(button, &QPushButton::clicked, this, [this, action = c.action] { steps_.press(action); });
             return button;
         }
@@ -243,6 +263,9 @@ void TMForm::showFolder(const QString& folder) {
     const QString shown = shortenFolder(native, currentFolder_->fontMetrics(), label.bounds.width);
     currentFolder_->setText(shown);
     currentFolder_->setToolTip(native);
+    // The label may show the folder shortened: a screen reader reads it whole.
+    currentFolder_->setAccessibleName(text(form::accessibleName(label)) + u' ' + native);
+    currentFolder_->setAccessibleDescription(native);
     currentFolder_->setGeometry(rectOf(form::fitted(label, currentFolder_->fontMetrics().horizontalAdvance(shown))));
     drives_->followFolder(folder);
 }
@@ -259,6 +282,8 @@ void TMForm::setBusy(bool busy) {
 }
 
 void TMForm::setEnabled(form::ControlId id, bool enabled) { widget(id)->setEnabled(enabled); }
+
+void TMForm::focus(form::ControlId id) { widget(id)->setFocus(Qt::OtherFocusReason); }
 
 void TMForm::showBox(form::Box kind, const std::string& message) {
     QMessageBox box(kind == form::Box::Error ? QMessageBox::Critical : QMessageBox::NoIcon,

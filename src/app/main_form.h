@@ -25,7 +25,9 @@ namespace tht::app {
 class BoxRunner;
 class DirectoryList;
 class DriveBox;
+class FocusMarkStyle;
 class HelpWindow;
+class ReturnPresses;
 
 // "Horalina.ini", where the window that the calling product starts leaves the
 // status: beside the executable, unless the program is installed (then in the
@@ -100,6 +102,7 @@ private:
     bool openReport(const std::filesystem::path& report) override;
     std::optional<std::string> openHelp(std::optional<int> context) override;
     void setEnabled(tht::form::ControlId id, bool enabled) override;
+    void focus(tht::form::ControlId id) override;
     void closeWindow() override { close(); }
 
     tht::app::FormOptions options_;
@@ -117,4 +120,6 @@ private:
     tht::app::DriveBox* drives_ = nullptr;
     QLabel* currentFolder_ = nullptr;
     tht::app::HelpWindow* help_ = nullptr;
+    tht::app::FocusMarkStyle* buttonStyle_ = nullptr;
+    tht::app::ReturnPresses* returnPresses_ = nullptr;
 };

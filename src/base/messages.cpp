@@ -65,6 +65,10 @@ std::string fileUnwritable(const std::string& file, const std::string& cause) {
 std::string folderUnwritable(const std::string& folder, const std::string& cause) {
     return withCause(std::string(kFolderUnwritable) + " " + folder, cause);
 }
+std::string replacedNotDurable(const std::string& folder, const std::string& cause) {
+    return withCause("No se puede asegurar en el disco el cambio de la carpeta " + folder, cause) +
+           ". Los archivos nuevos ya están en ella, pero un corte de luz podría perderlos: repita el proceso";
+}
 std::string codePageUnknown(const std::string& name) {
     return "No se conoce la página de códigos \"" + name + "\" (TUXA_CODEPAGE)";
 }

@@ -35,6 +35,9 @@ std::string fileUnwritable(const std::string& file, const std::string& cause);
 // A folder where no file can be made (the folder's permissions, a read-only disk).
 inline constexpr std::string_view kFolderUnwritable = "No se puede escribir en la carpeta";
 std::string folderUnwritable(const std::string& folder, const std::string& cause);
+// The new files took their names, but the folder could not be flushed: they
+// are there, and a power cut could still undo the change.
+std::string replacedNotDurable(const std::string& folder, const std::string& cause);
 std::string codePageUnknown(const std::string& name);
 // Horalina's tables.
 std::string tablesFolderMissing(const std::string& folder, const std::string& cause);
@@ -423,6 +426,9 @@ inline constexpr std::string_view kProductLabel = "TransHoralinaTUXA para HL18 V
 inline constexpr std::string_view kClose = "&Salir";
 inline constexpr std::string_view kCloseBox = "Cerrar";
 inline constexpr std::string_view kHelp = "F1 AYUDA";
+// Names for a screen reader where the form shows none.
+inline constexpr std::string_view kDrivesName = "Unidad de la carpeta";
+inline constexpr std::string_view kHelpTextName = "Texto de la ayuda";
 std::string helpTitle(const std::string& version);
 inline constexpr std::string_view kHelpContents = "&Contenido";
 inline constexpr std::string_view kHelpBack = "&Atrás";
@@ -504,6 +510,8 @@ inline constexpr std::string_view kHoralinaFolder = "Carpeta de Horalina";
 inline constexpr std::string_view kOutcome = "Resultado";
 inline constexpr std::string_view kCompleted = "completado";
 inline constexpr std::string_view kStopped = "detenido por un error: no se ha reemplazado nada";
+inline constexpr std::string_view kStoppedNotDurable =
+    "detenido por un error después de reemplazar los archivos: están los nuevos, sin asegurar en el disco";
 inline constexpr std::string_view kFolderMissing = "no existe la carpeta de TUXA";
 inline constexpr std::string_view kStatus = "Estado";
 std::string statusText(int status);

@@ -29,6 +29,8 @@ void FormSteps::run(FrontEnd::Direction direction) {
     }
     for (const Control& c : kControls)
         if (c.action == Action::Export || c.action == Action::Import) view_.setEnabled(c.id, model_.transfersEnabled());
+    // A disabled button keeps no focus that a user could see or use.
+    if (!model_.transfersEnabled()) view_.focus(focusAfterRun().id);
     // What the run dropped or warned about is told before the window may close.
     if (click.problems) tellProblems(*click.problems);
     if (click.closeWindow) view_.closeWindow();

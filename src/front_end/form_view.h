@@ -45,6 +45,8 @@ public:
     // Error, or the text returned.
     virtual std::optional<std::string> openHelp(std::optional<int> context) = 0;
     virtual void setEnabled(ControlId control, bool enabled) = 0;
+    // Puts the keyboard focus on that control.
+    virtual void focus(ControlId control) = 0;
     // Closes the window, which then calls FormSteps::closing.
     virtual void closeWindow() = 0;
 };

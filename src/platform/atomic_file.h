@@ -75,7 +75,8 @@ public:
     ByteBuffer readBack() const;  // throws Error(FileError::Unreadable)
     // Renames the temporary file to the target and flushes the folder.
     // Throws Error(FileUnwritable); once the rename is done, a failed flush
-    // is still reported, with the target already replaced.
+    // is Error(FileError::ReplacedNotDurable) naming the folder, with the
+    // target already replaced.
     void commit();
 
     // For a commit that a journal of the caller's carries out: where the

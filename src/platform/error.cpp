@@ -17,6 +17,7 @@ std::string describe(FileError kind, const ErrorContext& c) {
     case FileError::StateFolderUnknown: return msg::stateFolderUnknown();
     case FileError::StateFolderUncreatable: return msg::stateFolderUncreatable(c.file, c.cause);
     case FileError::TemporaryFolderUnusable: return msg::temporaryFolderUnusable(c.file, c.cause);
+    case FileError::ReplacedNotDurable: return msg::replacedNotDurable(c.file, c.cause);
     }
     return msg::internalError(c.cause);
 }

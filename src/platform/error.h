@@ -63,6 +63,9 @@ enum class FileError {
     StateFolderUnknown,      // nothing tells where the user's state folder is
     StateFolderUncreatable,  // file, cause: the state folder, which cannot be made
     TemporaryFolderUnusable,  // file, cause: the system's temporary folder, where no folder of ours can be made
+    // file, cause: a folder whose files were replaced, but whose flush failed:
+    // the new files are in place, and a power cut could still lose them
+    ReplacedNotDurable,
 };
 std::string describe(FileError kind, const ErrorContext& c);
 

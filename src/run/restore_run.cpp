@@ -9,7 +9,6 @@
 #include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/locked_file.h"
-#include "platform/temporary_files.h"
 #include "run/run_lock.h"
 #include "run/tables_origin.h"
 #include "store/commit_journal.h"
@@ -59,7 +58,6 @@ RunResult restaurar(const RunContext& ctx, const RestoreOrder& order) {
         const fs::path folder = restoreFolder(ctx, order.timetable);
         const RunLock lock = RunLock::take(folder, RunLock::Use::Alone);
         noteRecovery(folder, lock.recovered(), result.reports);
-        removeStaleTemporaries(folder);
 
         const std::vector<KeptSet> sets = listKeptSets(folder);
         if (sets.empty()) throw Error(RunError::NothingKept, {.file = displayPath(keptSetsFolder(folder))});

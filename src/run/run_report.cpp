@@ -140,7 +140,9 @@ std::string formatRunReport(const RunReportFacts& facts, const RunResult& result
     field(out, m::kHoralinaFolder, shownControls(facts.horalinaFolder));
     // A check that completed changed nothing: it says what the export would leave.
     const bool checked = facts.kind == RunKind::Check && result.outcome == RunOutcome::Completed;
-    field(out, m::kOutcome, checked ? m::kChecked : outcomeText(result.outcome));
+    // A commit through whose folder could not be flushed replaced the files all the same.
+    const bool notDurable = result.error && result.error->is(FileError::ReplacedNotDurable);
+    field(out, m::kOutcome, checked ? m::kChecked : notDurable ? m::kStoppedNotDurable : outcomeText(result.outcome));
     if (!result.status) field(out, m::kStatus, m::kStatusUnchanged);
     else field(out, m::kStatus, checked ? m::checkStatusText(*result.status) : m::statusText(*result.status));
     if (result.error) field(out, m::kError, shownControls(result.error->what()));

@@ -74,11 +74,12 @@ void putBack(const CommitJournal& journal) {
     }
 }
 
-// Every name the commit changes made durable: the folder's, the set's own
-// name in the folder of kept sets and what is in it (without the first a
-// power cut could lose the whole set), and those of the commit's files in
-// other folders (an import's report, a table that is a link elsewhere).
-void flushCommitFolders(const fs::path& folder, const CommitJournal& journal) {
+// The folders whose flush makes every name the commit changes durable: the
+// folder's, the set's own name in the folder of kept sets and what is in it
+// (without the first a power cut could lose the whole set), and those of the
+// commit's files in other folders (an import's report, a table that is a
+// link elsewhere).
+std::vector<fs::path> commitFolders(const fs::path& folder, const CommitJournal& journal) {
     std::vector<fs::path> folders{plainFolder(folder)};
     if (!journal.kept.empty()) {
         folders.push_back(journal.kept.parent_path());
@@ -86,13 +87,9 @@ void flushCommitFolders(const fs::path& folder, const CommitJournal& journal) {
     }
     for (const CommitJournal::Rename& r : journal.renames)
         for (const fs::path* p : {&r.target, &r.aside, &r.temporary})
-            if (!p->empty()) folders.push_back(p->parent_path());
-    std::vector<fs::path> done;
-    for (const fs::path& f : folders) {
-        if (std::ranges::find(done, f) != done.end()) continue;
-        done.push_back(f);
-        flushFolder(f);
-    }
+            if (!p->empty() && std::ranges::find(folders, p->parent_path()) == folders.end())
+                folders.push_back(p->parent_path());
+    return folders;
 }
 
 // The new files' names are on the disk before the journal that names them:
@@ -136,7 +133,13 @@ void writeCommitJournal(const fs::path& folder, const CommitJournal& journal) {
     }
     AtomicFile out(journalPath(folder), AtomicFile::AtName::ReplaceLink);
     out.write(text);
-    out.commit();  // on the disk, and its name too, before it returns
+    try {
+        out.commit();  // on the disk, and its name too, before it returns
+    } catch (const Error& e) {
+        // Not on the disk for sure: as good as not written, and nothing was replaced yet.
+        if (!e.is(FileError::ReplacedNotDurable)) throw;
+        throw Error(FileError::Unwritable, {.file = displayPath(journalPath(folder)), .cause = e.context().cause});
+    }
 }
 
 std::optional<CommitJournal> readCommitJournal(const fs::path& folder) {
@@ -179,7 +182,9 @@ void finishCommit(const fs::path& folder, CommitJournal journal) {
             if (!r.temporary.empty() && !r.aside.empty() && fileExists(r.temporary) && !fileExists(r.aside) &&
                 fileExists(r.target))
                 linked = linkAside(r.target, r.aside) || linked;
-        if (linked || !journal.kept.empty()) flushCommitFolders(folder, journal);
+        // One that cannot be flushed stops the commit while nothing is replaced.
+        if (linked || !journal.kept.empty())
+            for (const fs::path& f : commitFolders(folder, journal)) durableFiles().flushFolder(f);
         for (const CommitJournal::Rename& r : journal.renames) {
             if (r.temporary.empty()) {
                 if (fileExists(r.target) && !fileExists(r.aside)) renameReplacing(r.target, r.aside);
@@ -191,8 +196,8 @@ void finishCommit(const fs::path& folder, CommitJournal journal) {
                 // Moved aside, where the file system makes no second name:
                 // on the disk before the new file takes the name, or a cut
                 // could keep the new file and lose the old one's move.
-                flushFolder(r.aside.parent_path());
-                flushFolder(r.target.parent_path());
+                durableFiles().flushFolder(r.aside.parent_path());
+                durableFiles().flushFolder(r.target.parent_path());
             }
             renameReplacing(r.temporary, r.target);
         }
@@ -207,7 +212,17 @@ void finishCommit(const fs::path& folder, CommitJournal journal) {
         }
         throw;
     }
-    flushCommitFolders(folder, journal);
+    // The renames are done: a folder that cannot be flushed now leaves the
+    // new files in place, told as not yet safe on the disk, never as the old
+    // ones. The journal and what went aside stay, so that the next run
+    // finishes the commit again, whatever a power cut has undone meanwhile.
+    for (const fs::path& f : commitFolders(folder, journal)) {
+        try {
+            durableFiles().flushFolder(f);
+        } catch (const Error& e) {
+            throw Error(FileError::ReplacedNotDurable, {.file = displayPath(f), .cause = e.context().cause});
+        }
+    }
     for (const CommitJournal::Rename& r : journal.renames)
         if (!r.aside.empty() && (journal.kept.empty() || r.aside.parent_path() != journal.kept))
             removeQuietly(r.aside);
@@ -223,8 +238,12 @@ void undoCommit(const fs::path& folder, CommitJournal journal) {
     removeQuietly(journalPath(folder));
     for (const CommitJournal::Rename& r : journal.renames)
         if (!r.temporary.empty()) removeQuietly(r.temporary);
-    if (!journal.kept.empty() && folderExists(journal.kept) && fs::is_empty(journal.kept, ec))
-        removeQuietly(journal.kept);  // only when empty: a set's files are never removed here
+    if (!journal.kept.empty()) {
+        // Only when empty: a set's files are never removed here. The folder
+        // of kept sets too, when this commit made it for its first set.
+        for (const fs::path& f : {journal.kept, journal.kept.parent_path()})
+            if (folderExists(f) && fs::is_empty(f, ec)) removeQuietly(f);
+    }
 }
 
 Recovery recoverInterruptedCommit(const fs::path& folder) {

@@ -7,6 +7,8 @@
 #include "base/messages.h"
 #include "front_end/command_line.h"
 #include "front_end/form.h"
+#include <objbase.h>
+
 #include "front_end/ini_file.h"
 #include "front_end/run_driver.h"
 #include "platform/locations.h"
@@ -18,6 +20,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     tht::installSignalCleanup();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
+    // The names the window gives screen readers are kept by a COM service of this thread.
+    struct ComApartment {
+        bool started = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        ~ComApartment() {
+            if (started) ::CoUninitialize();
+        }
+    } com;
 
     const std::filesystem::path beside = tht::executablePath().parent_path();
     tht::win::FormOptions options;

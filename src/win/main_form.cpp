@@ -1,6 +1,7 @@
 #include "win/main_form.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <optional>
@@ -60,6 +61,23 @@ int textWidth(HFONT font, const std::wstring& text) {
 std::wstring shortenedFolder(const std::wstring& folder, HFONT font, int maxWidth) {
     const auto width = [font](const std::u32string& text) { return textWidth(font, widen(toUtf8(text))); };
     return widen(toUtf8(shortenFolder(fromUtf8(narrow(folder)), U'\\', width, maxWidth)));
+}
+
+// Gives a control the name a screen reader tells (Microsoft Active
+// Accessibility's dynamic annotation) where its text says less: "OK" for
+// the panel's direction. The GUIDs are spelled out: mingw's import libraries
+// hold no data for them.
+void nameForScreenReaders(HWND control, const std::string& name) {
+    static constexpr GUID kPropServices = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+    static constexpr GUID kIPropServices = {0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+    static constexpr GUID kName = {0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
+    IAccPropServices* services = nullptr;
+    if (FAILED(::CoCreateInstance(kPropServices, nullptr, CLSCTX_INPROC_SERVER, kIPropServices,
+                                  reinterpret_cast<void**>(&services))) ||
+        !services)
+        return;  // without the service the control keeps its text as its name
+    services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kName, widen(name).c_str());
+    services->Release();
 }
 
 const std::wstring& formClass() {
@@ -144,6 +162,8 @@ void MainForm::buildControls() {
         HWND control = makeControl(c, c.parent == form::kNoControl ? window_ : handleOf(c.parent));
         controls_.push_back(control);
         if (c.helpContext > 0) ::SetWindowContextHelpId(control, static_cast<DWORD>(c.helpContext));
+        if (const std::string name = form::accessibleName(c); !name.empty() && name != form::spokenText(c.caption))
+            nameForScreenReaders(control, name);
     }
     const form::ControlId chooserPanel = form::control(form::kDirectoriesId).parent;
     chooser_ = std::make_unique<FolderChooser>(handleOf(chooserPanel), form::kDirectoriesId, form::kDrivesId);
@@ -176,10 +196,15 @@ HWND MainForm::makeControl(const Control& c, HWND parent) {
             return button;
         }
         case Role::DirectoryList:
-            return child(parent, L"LISTBOX", caption,
+            // A list shows no text of its own: its window text is its name for a screen reader.
+            return child(parent, L"LISTBOX", form::accessibleName(c),
                          LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | tabStop, c.id, b,
                          font(c.font));
         case Role::DriveBox: {
+            // A drop-down list's text is its value: a screen reader names it
+            // after the label just before it, here one that is not shown.
+            ::ShowWindow(child(parent, L"STATIC", form::accessibleName(c), SS_LEFT | SS_NOPREFIX, 0, b, font(c.font)),
+                         SW_HIDE);
             // A drop-down list's height is its closed field; the list it opens is ours to size.
             form::Bounds open = b;
             open.height = 120;
@@ -303,9 +328,15 @@ void MainForm::command(int id, int code) {
         case form::kDrivesId:
             if (code == CBN_SELCHANGE && chooser_->openChosenDrive()) showFolder();
             break;
-        case IDOK:  // Enter: in the directory list it opens the highlighted folder
-            if (::GetDlgCtrlID(::GetFocus()) == form::kDirectoriesId && chooser_->openHighlighted()) showFolder();
+        case IDOK: {  // Enter: it presses the button with the focus; in the directory list it opens the highlighted folder
+            HWND focused = ::GetFocus();
+            const Control* at = controlOf(focused);
+            if (at && at->role == Role::Button && ::IsWindowEnabled(focused))
+                steps_.press(at->action);
+            else if (::GetDlgCtrlID(focused) == form::kDirectoriesId && chooser_->openHighlighted())
+                showFolder();
             break;
+        }
         default:
             break;
     }
@@ -329,6 +360,8 @@ void MainForm::setBusy(bool busy) {
 }
 
 void MainForm::setEnabled(form::ControlId id, bool enabled) { ::EnableWindow(handleOf(id), enabled); }
+
+void MainForm::focus(form::ControlId id) { ::SetFocus(handleOf(id)); }
 
 void MainForm::closeWindow() { ::SendMessageW(window_, WM_CLOSE, 0, 0); }
 

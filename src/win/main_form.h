@@ -66,6 +66,7 @@ private:
     bool openReport(const std::filesystem::path& report) override;
     std::optional<std::string> openHelp(std::optional<int> context) override;
     void setEnabled(form::ControlId id, bool enabled) override;
+    void focus(form::ControlId id) override;
     void closeWindow() override;
 
     int scale(int pixels) const;

@@ -14,6 +14,8 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -236,6 +238,7 @@ private slots:
     void helpFromButtonAndF1_data();
     void helpFromButtonAndF1();
     void missingHelpIsReported();
+    void focusIsSeenAndColoursAreReadable();
 };
 
 void TestMainForm::panelsInEachMode_data() {
@@ -908,6 +911,60 @@ void TestMainForm::missingHelpIsReported() {
     QCOMPARE(f.boxes.boxes.front().icon, QMessageBox::Critical);
     QVERIFY(!form.helpWindow());
     QVERIFY(form.isVisible());
+}
+
+namespace {
+
+// WCAG's contrast ratio of two colours.
+double contrast(QColor a, QColor b) {
+    const auto luminance = [](QColor c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+int changedPixels(const QImage& a, const QImage& b) {
+    int changed = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) changed += a.pixel(x, y) != b.pixel(x, y);
+    return changed;
+}
+
+}  // namespace
+
+// The focus shows on an OK although both carry the default button's frame,
+// and on the folder list; the red labels and the chosen folder read at 4.5:1,
+// measured on the pixels drawn.
+void TestMainForm::focusIsSeenAndColoursAreReadable() {
+    Fixture f;
+    TMForm form({}, f.options(f.tuxa));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    const auto picture = [&](const char* focus, const char* of) {
+        widgetOf(form, focus)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        return widgetOf(form, of)->grab().toImage();
+    };
+    QVERIFY(changedPixels(picture("BExportar", "BExportar"), picture("BImportar", "BExportar")) > 40);
+    QVERIFY(changedPixels(picture("Directorios", "Directorios"), picture("Unidades", "Directorios")) > 400);
+
+    const QColor face = form.palette().color(QPalette::Window);
+    for (const char* name : {"Label1", "Label2"}) {
+        const QImage text = widgetOf(form, name)->grab().toImage();
+        QColor reddest = face;  // the stroke's own colour: the reddest pixel, away from the blend at its edges
+        for (int y = 0; y < text.height(); ++y)
+            for (int x = 0; x < text.width(); ++x)
+                if (QColor c = text.pixelColor(x, y); c.red() - c.green() > reddest.red() - reddest.green()) reddest = c;
+        QVERIFY2(contrast(reddest, face) >= 4.5, name);
+        QVERIFY(reddest.red() > 2 * reddest.green());
+    }
+    auto* list = qobject_cast<QListWidget*>(widgetOf(form, "Directorios"));
+    const QRect row = list->visualItemRect(list->currentItem());
+    const QImage shot = list->viewport()->grab().toImage();
+    const QColor chosen = shot.pixelColor(row.right() - 3, row.center().y());
+    QVERIFY(contrast(chosen, list->palette().color(QPalette::HighlightedText)) >= 4.5);
 }
 
 QTEST_MAIN(TestMainForm)

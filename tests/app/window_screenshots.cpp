@@ -4,7 +4,9 @@
 // writes OUTPUT_FOLDER/qt-interactive.png, qt-exportar.png, qt-importar.png:
 // the window's client area. On a display with a window manager (platform
 // xcb) it writes qt-MODE-frame.png instead: the window as the desktop shows
-// it, title bar and icon included.
+// it, title bar and icon included. Offscreen it also writes qt-focus-ok.png
+// and qt-focus-folders.png: the interactive window with the focus on the
+// export OK and on the folder list.
 //   window_screenshots --dialogs SCHOOL_FOLDER OUTPUT_FOLDER
 // runs the example school as a secretary might (an export, one from a teacher
 // file that lost most of its lines, two imports, the export again) in a
@@ -163,6 +165,15 @@ int main(int argc, char** argv) {
         if (!(withFrame ? framed(form) : form.grab()).save(file)) {
             std::fprintf(stderr, "no se puede escribir %s\n", qPrintable(file));
             return 1;
+        }
+        if (withFrame || !mode.arguments.isEmpty()) continue;
+        // The focus as a keyboard user sees it: on the export OK, then on the folder list.
+        QApplication::setActiveWindow(&form);
+        for (const auto& [name, control] : {std::pair{"qt-focus-ok.png", "BExportar"},
+                                            std::pair{"qt-focus-folders.png", "Directorios"}}) {
+            form.findChild<QWidget*>(QString::fromLatin1(control))->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            if (!form.grab().save(output.filePath(QString::fromLatin1(name)))) return 1;
         }
     }
     return 0;

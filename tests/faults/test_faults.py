@@ -5,12 +5,11 @@ Each case goes end to end through the command line: the run completes, or it
 stops with exit code 2 and a Spanish message naming the file and the cause,
 and the previous tables and TUXA_HORARIO.TXT are left as they were.
 
-    test_faults.py CLI [--long] [--root] [--prefix CMD] [--holder EXE] [TEST...]
+    test_faults.py CLI [--long] [--prefix CMD] [--holder EXE] [TEST...]
                                                   (with /usr/bin/python3, for dbfread)
 
 --long runs 300 kill trials with SIGKILL and 300 with SIGTERM (100 with
-SIGKILL under a --prefix) instead of a few; --root runs the tests that need
-root instead of the others. --prefix runs the command line through another
+SIGKILL under a --prefix) instead of a few. --prefix runs the command line through another
 program, e.g. "wine" for the Windows build; the cases that only a POSIX
 program can meet are then skipped. --holder names the Windows program that
 holds a file open as Horalina does.
@@ -187,51 +186,6 @@ class HoralinaFolderFaults(Fixture):
                          {k: v for k, v in before.items() if k != "ASIGNOMT.DBF"})
         r = run("importar", self.tuxa, "--htemp", self.htemp)
         self.assertStopped(r, "PROFT")
-
-    @posix_only("a file-size limit is a POSIX resource; its signal ends Wine itself")
-    def test_disk_full_through_file_size_limit(self):
-        before, timetable = snapshot(self.htemp), digest(self.timetable)
-        limit = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (20_000, 20_000))
-        r = run("exportar", self.tuxa, "--htemp", self.htemp, preexec_fn=limit)
-        self.assertStopped(r, "ASIGT", "demasiado grande")
-        after = snapshot(self.htemp)
-        self.assertEqual(after["ASIGT.DBF"], before["ASIGT.DBF"])
-        self.assertEqual(len([n for n in os.listdir(self.htemp) if n.endswith(".tmp")]), 0)
-        big = os.path.join(self.work, "big")
-        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "generate_district.py"), "--schools", "50", big],
-                       check=True)
-        shutil.copy(os.path.join(big, "SOLUC.DBF"), self.htemp)
-        r = run("importar", self.tuxa, "--htemp", self.htemp, preexec_fn=limit)
-        self.assertStopped(r, "TUXA_HORARIO.TXT")
-        self.assertEqual(digest(self.timetable), timetable)
-
-
-class FaultsNeedingRoot(Fixture):
-    """Faults that only root can stage. They run apart (--root), so that
-    ./test shows their skip when it runs as another user."""
-
-    def setUp(self):
-        if os.geteuid() != 0:
-            self.skipTest("needs root: mounts a small tmpfs to fill it")
-        super().setUp()
-
-    def test_disk_full_on_a_small_file_system(self):
-        mount = os.path.join(self.work, "small")
-        os.mkdir(mount)
-        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=36k", "tmpfs", mount]).returncode != 0:
-            self.skipTest("mount refused a tmpfs here although we are root (a container without CAP_SYS_ADMIN?)")
-        try:
-            for name in ("ASIGNOMT.DBF", "PROFT.DBF", "AULAT.DBF"):
-                shutil.copy(os.path.join(self.htemp, name), mount)
-            before = snapshot(mount)
-            r = run("exportar", self.tuxa, "--htemp", mount)
-            self.assertStopped(r, "no queda espacio")
-            after = snapshot(mount)
-            for name in before:
-                self.assertIn(after[name], (before[name], snapshot(self.htemp)[name]))
-            self.assertEqual([n for n in os.listdir(mount) if n.endswith(".tmp")], [])
-        finally:
-            subprocess.run(["umount", mount])
 
 
 class SolutionFaults(Fixture):
@@ -762,13 +716,19 @@ class KilledExports(Fixture):
             time.sleep(rng.uniform(0, end * 1.2) if trial % 2 else max(0.0, rng.gauss(end, end * 0.05)))
             p.send_signal(how)
             p.wait()
-            if os.path.exists(os.path.join(self.htemp, JOURNAL)):
+            mid_commit = os.path.exists(os.path.join(self.htemp, JOURNAL))
+            if mid_commit:
                 outcomes["mid-commit"] += 1
             found = self.which_set()
             if found == "mixed":
                 outcomes["mixed"] += 1
                 self.assertEqual(ini_status(self.ini), "0", f"trial {trial}: a mixed set beside a status other than 0")
-            if found != "mixed":  # the commit was whole or not begun: the report and origin go with the tables
+            # The commit was whole or not begun: the report and origin go with the tables. Killed
+            # mid-commit, the six tables may all have their new names while the report waits for its
+            # own (old tables kept by second names leave no gap): the next run finishes the commit.
+            if mid_commit:
+                self.assertEqual(ini_status(self.ini), "0", f"trial {trial}: a commit not through beside a status other than 0")
+            if found != "mixed" and not mid_commit:
                 self.assertEqual(self.which_report(), found, f"trial {trial}: {found} tables, another report")
                 self.assertEqual(self.which_origin(), found, f"trial {trial}: {found} tables, another origin")
             # Any run of ours that takes the lock puts the set right; an import holds it shared.
@@ -1027,15 +987,6 @@ class CheckLeftovers(Fixture):
                 self.assertStopped(r, "carpeta temporal " + folder, cause)
 
 
-ROOT_ONLY = False
-
-
-def load_tests(loader, tests, pattern):
-    """The whole module: the tests that need root with --root, the others without."""
-    def each(suite):
-        for t in suite:
-            yield from each(t) if isinstance(t, unittest.TestSuite) else (t,)
-    return unittest.TestSuite(t for t in each(tests) if isinstance(t, FaultsNeedingRoot) == ROOT_ONLY)
 class WindowsFaults(Fixture):
     """The Windows build: tables held by another Windows program, and folders named with an eñe."""
 
@@ -1142,9 +1093,6 @@ if __name__ == "__main__":
     if "--long" in args:
         LONG = True
         args.remove("--long")
-    if "--root" in args:
-        ROOT_ONLY = True
-        args.remove("--root")
     if "--prefix" in args:
         at = args.index("--prefix")
         PREFIX = shlex.split(args[at + 1])

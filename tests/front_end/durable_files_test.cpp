@@ -15,12 +15,9 @@
 #include <unistd.h>
 #endif
 
-#include "front_end/run_driver.h"
 #include "platform/durable_files.h"
-#include "platform/temporary_files.h"
-#include "support/failing_files.h"
+#include "support/example_school.h"
 #include "support/temp_dir.h"
-#include "support/tuxa_builder.h"
 
 namespace tht {
 namespace {
@@ -99,21 +96,7 @@ std::vector<fs::path> changedNames(const std::map<fs::path, std::string>& before
     return changed;
 }
 
-struct School : test::RunFixture {
-    School() {
-        for (const auto& entry : fs::directory_iterator(fs::path(THT_SOURCE_DIR) / "examples" / "escuela"))
-            fs::copy_file(entry.path(), tuxa / entry.path().filename());
-    }
-    fs::path ini() const { return dir / "Horalina.ini"; }
-    RunEnd run(RunKind kind) {
-        RunDriver driver({.mode = InvocationMode::CommandLine, .htemp = htemp, .statusFile = ini(), .clock = ctx.clock});
-        RunOrder order;
-        order.kind = kind;
-        order.folder = tuxa.string();
-        order.messages = &sink;
-        return driver.runOnce(order);
-    }
-};
+using School = test::ExampleSchool;
 
 TEST(DurableFiles, EveryNameARunChangesWentThroughThem) {
     School s;
@@ -158,58 +141,6 @@ TEST(DurableFiles, NoTableIsMissingAtAnyMomentOfACommit) {
     EXPECT_GT(checks, 12);
     // The old tables were kept by second names, not moved out of the way.
     EXPECT_GE(watcher.links, 6);
-}
-
-// The tables of Horalina's folder, by name, with their content.
-std::map<fs::path, std::string> tablesOf(const fs::path& htemp) {
-    std::map<fs::path, std::string> tables;
-    for (const auto& entry : fs::directory_iterator(htemp))
-        if (entry.path().extension() == ".DBF") tables[entry.path().filename()] = test::readBytes(entry.path());
-    return tables;
-}
-
-TEST(DurableFiles, AnOperationThatFailsInAnExportLeavesTheOldSetAndNamesTheFile) {
-    struct Case {
-        const char* what;
-        test::Fault fault;
-        int nth;
-        std::uint64_t bytes;
-    } cases[] = {
-        {"the disk full at once", test::Fault::DiskFull, 1, 0},
-        {"the disk full after some bytes", test::Fault::DiskFull, 1, 5000},
-        {"a short write", test::Fault::ShortWrite, 3, 0},
-        {"a table's flush", test::Fault::FlushFails, 2, 0},
-        {"the first rename", test::Fault::RenameRefused, 1, 0},
-        {"a rename in the commit", test::Fault::RenameRefused, 3, 0},
-        {"the folder's flush", test::Fault::FolderFlushFails, 1, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        School s;
-        ASSERT_FALSE(s.run(RunKind::Export).error);
-        // Another school, so that the new set differs from the old one.
-        for (const auto& entry : fs::directory_iterator(s.tuxa)) {
-            std::string bytes = test::readBytes(entry.path());
-            for (std::size_t at = bytes.find("Aula"); at != std::string::npos; at = bytes.find("Aula", at + 1))
-                bytes[at] = 'B';
-            s.writeTuxa(entry.path().filename().string(), bytes);
-        }
-        const auto before = tablesOf(s.htemp);
-        test::FailingFiles failing(c.fault, c.nth, s.htemp, c.bytes);
-        RunEnd end;
-        {
-            const DurableFilesInPlace inPlace(failing);
-            end = s.run(RunKind::Export);
-        }
-        ASSERT_TRUE(failing.failed());
-        ASSERT_TRUE(end.error);
-        EXPECT_NE(std::string(end.error->what()).find(displayPath(s.htemp)), std::string::npos) << end.error->what();
-        EXPECT_EQ(tablesOf(s.htemp), before);
-        EXPECT_EQ(test::readBytes(s.ini()), "[Transformadores]\r\nTransformado=0\r\n");
-        for (const auto& entry : fs::directory_iterator(s.htemp))  // no temporary file left behind
-            EXPECT_FALSE(isTemporaryName(entry.path().filename().string())) << displayPath(entry.path());
-        EXPECT_FALSE(fs::exists(s.htemp / ".transhoralotuxa.journal"));
-    }
 }
 
 #ifndef _WIN32

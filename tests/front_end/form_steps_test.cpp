@@ -58,6 +58,7 @@ public:
     void setEnabled(ControlId id, bool enabled) override {
         events.push_back(std::string(control(id).name) + (enabled ? " on" : " off"));
     }
+    void focus(ControlId id) override { events.push_back("focus " + std::string(control(id).name)); }
     void closeWindow() override { events.push_back("close"); }
 };
 
@@ -79,7 +80,7 @@ TEST(FormSteps, ACompletedRunDisablesTheButtonsAndTellsItsProblemsBeforeClosing)
         FormSteps steps(model, s.view);
         steps.press(Action::Export);
         std::vector<std::string> expected = {"busy", "box: Proceso finalizado", "idle", "BExportar off",
-                                             "BImportar off", "problems", "open INFORME_TRANSHORALOTUXA.TXT"};
+                                             "BImportar off", "focus BClose", "problems", "open INFORME_TRANSHORALOTUXA.TXT"};
         if (viewerThrows)
             expected.push_back(msg::report::notOpened(displayPath(s.f.htemp / "INFORME_TRANSHORALOTUXA.TXT"),
                                                       std::string(msg::report::kNoViewer))
@@ -183,12 +184,13 @@ TEST(FormSteps, UndoingAnExportStartedAsHoralinaStartsItBringsBackTheSetAndLeave
     FrontEnd model({"exportar", "x"}, {s.f.htemp, ini, s.f.ctx.clock});
     FormSteps steps(model, s.view);
     steps.press(Action::Export);
-    ASSERT_EQ(s.view.events.size(), 10u) << ::testing::PrintToString(s.view.events);
-    EXPECT_EQ(s.view.events[5], "problems, undo offered");
-    EXPECT_EQ(s.view.events[6], "busy");
-    EXPECT_EQ(s.view.events[7], "idle");
-    EXPECT_TRUE(s.view.events[8].starts_with("box: Exportación deshecha")) << s.view.events[8];
-    EXPECT_EQ(s.view.events[9], "close");
+    ASSERT_EQ(s.view.events.size(), 11u) << ::testing::PrintToString(s.view.events);
+    EXPECT_EQ(s.view.events[5], "focus BClose");
+    EXPECT_EQ(s.view.events[6], "problems, undo offered");
+    EXPECT_EQ(s.view.events[7], "busy");
+    EXPECT_EQ(s.view.events[8], "idle");
+    EXPECT_TRUE(s.view.events[9].starts_with("box: Exportación deshecha")) << s.view.events[9];
+    EXPECT_EQ(s.view.events[10], "close");
     steps.closing();
     EXPECT_EQ(horalinaTables(s.f.htemp), before);
     EXPECT_EQ(model.status(), 0);

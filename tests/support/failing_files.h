@@ -1,32 +1,51 @@
 #pragma once
 // A double of the durable operations that passes each on to the system's and
-// fails one chosen operation with a chosen cause, as a full disk, a failing
-// disk or another program holding a file would: the first of its kind whose
-// path is under a chosen folder, or the nth.
+// fails one of them, chosen by its place among all the operations of a run
+// (the place a RecordingFiles gives it in its log), with a chosen cause: a
+// full disk, a failing disk, another program holding a file, a folder we may
+// not write. Each cause is the system's own error code, so the message a run
+// gives is the one a user would read.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/durable_files.h"
+#include "support/file_log.h"
 
 namespace tht::test {
 
 enum class Fault {
-    DiskFull,          // writes stop after a number of bytes, with no space left
-    ShortWrite,        // a write puts half its bytes down, then fails
-    FlushFails,        // a file's flush fails
-    RenameRefused,     // a rename is refused, as over a file another program holds
-    RemoveRefused,     // a removal is refused
+    CreateRefused,     // a new file cannot be made: no room left for it
+    DiskFullAtOnce,    // the disk is full from the write's first byte on
+    DiskFullMidway,    // half the write fits, then the disk is full
+    ShortWrite,        // a write puts half its bytes down, then the disk fails
+    FlushFails,        // a file's flush fails (the disk fails)
+    CloseFails,        // a file's close reports a failed write-back
+    RenameHeld,        // a rename refused: another program holds the file
+    RenameDenied,      // a rename refused: access denied
+    LinkRefused,       // a second name refused
+    RemoveHeld,        // a removal refused: another program holds the file
+    RemoveDenied,      // a removal refused: access denied
+    FolderRefused,     // a folder cannot be made
     FolderFlushFails,  // a folder's flush fails
 };
 
+// The faults that an operation of kind can meet.
+const std::vector<Fault>& faultsOf(FileOpKind kind);
+// The cause a run's message gives for the fault, as the system words it.
+std::string causeOf(Fault fault);
+// For messages: "a rename refused (held by another program)".
+const char* faultName(Fault fault);
+
 class FailingFiles final : public DurableFiles {
 public:
-    // Fails the nth operation of the fault's kind (the first is 1) whose path
-    // is under folder (any path when empty). For DiskFull, bytes is how many
-    // may still be written there.
-    FailingFiles(Fault fault, int nth, std::filesystem::path folder = {}, std::uint64_t bytes = 0);
+    // Fails the operation at index (the first is 0) with fault, which must
+    // be one of faultsOf its kind. A full disk stays full: every write after
+    // it fails too.
+    FailingFiles(std::size_t index, Fault fault) : index_(index), fault_(fault) {}
 
     NativeFile create(const std::filesystem::path& p) override;
     void write(NativeFile file, const std::filesystem::path& p, std::uint64_t offset, std::string_view bytes) override;
@@ -38,19 +57,25 @@ public:
     void makeFolder(const std::filesystem::path& p) override;
     void flushFolder(const std::filesystem::path& folder) override;
 
-    // The path of the operation that failed, once one has.
+    // The operation that failed, once one has: its kind and the path the
+    // error names.
+    const std::optional<FileOpKind>& failedKind() const { return failedKind_; }
     const std::optional<std::filesystem::path>& failed() const { return failed_; }
+    // The paths of every operation failed: a full disk fails every write after the first.
+    const std::vector<std::filesystem::path>& allFailed() const { return allFailed_; }
 
 private:
-    // True when this operation of kind on p is the one to fail.
-    bool due(Fault kind, const std::filesystem::path& p);
-    [[noreturn]] void fail(const std::filesystem::path& p, int error);
+    // True when this operation, of kind, is the one to fail; counts it.
+    bool due(FileOpKind kind);
+    [[noreturn]] void fail(FileOpKind kind, const std::filesystem::path& p);
 
+    std::size_t index_;
     Fault fault_;
-    int left_;
-    std::filesystem::path folder_;
-    std::uint64_t bytesLeft_;
+    std::size_t seen_ = 0;
+    bool diskFull_ = false;
+    std::optional<FileOpKind> failedKind_;
     std::optional<std::filesystem::path> failed_;
+    std::vector<std::filesystem::path> allFailed_;
 };
 
 }  // namespace tht::test

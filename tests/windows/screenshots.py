@@ -94,6 +94,15 @@ def main(build, start, output):
                 if window.drive("screenshot", test_window.CAPTION, framed, "frame").returncode != 0:
                     raise SystemExit("no picture of the whole window")
                 images.write_png(images.read_bmp(framed), framed[:-4] + ".png")
+                # The focus as a keyboard user sees it: on the export OK (the first
+                # control), then four Tabs on, on the folder list.
+                for picture, tabs in (("win32-focus-ok", []), ("win32-focus-folders", ["tab"] * 4)):
+                    if tabs:
+                        window.keys(*tabs)
+                    shot = os.path.join(output, picture + ".bmp")
+                    if window.drive("screenshot", test_window.CAPTION, shot).returncode != 0:
+                        raise SystemExit("no picture of " + picture)
+                    images.write_png(images.read_bmp(shot), shot[:-4] + ".png")
             window.drive("keys", test_window.CAPTION, "alt+s")
             window.gone()
             window.end()

@@ -35,6 +35,7 @@ FINISHED = "Proceso finalizado"
 PROBLEMS = "Informe de la ejecución"  # the title of the box that tells a run's problems
 RESTORE = "Restaurar una copia guardada"  # the title of the window's list of kept sets
 REPORT = "INFORME_TRANSHORALOTUXA.TXT"
+FOLDER_PROMPT = "Carpeta en la que se encuentran los Ficheros TXT de TUXA"  # names the directory list
 NOTEPAD = "Notepad"  # the class of Notepad's window, Wine's as Windows'
 
 BUILD = LINUX_CLI = PACKAGE = None  # from the command line
@@ -474,6 +475,45 @@ class WindowTest(unittest.TestCase):
         linux_htemp, linux_tuxa = self.linux_run("exportar")
         self.linux_run("importar", os.path.join(SOURCE, "examples", "horalina", "SOLUC.DBF"))
         self.assertEqual(same_output.timetable(self.school), same_output.timetable(linux_tuxa))
+
+    def test_names_and_tab_stops_for_a_screen_reader(self):
+        """Each control Tab reaches, in the table's order, has a name that MSAA gives: the list
+        by its own, the drive box by the label just before it; the labels come before their controls."""
+        for arguments, mode in (((), "both"), (("exportar", "x"), "export")):
+            w = self.start(*arguments)
+            table = layout(mode)
+            tabs = [name for _, name in sorted((p.tab, name) for name, p in table.items() if p.tab and p.shown)]
+            out = w.drive("names", CAPTION).stdout
+            # name, text, MSAA name, MSAA role, class and text of the window before it
+            names = {f[0]: f[1:] for f in (line.split("\t") for line in out.splitlines() if line)}
+            self.assertEqual(list(names), tabs, out)
+            for name, (_, said, _, _, _) in names.items():
+                self.assertTrue(said.strip() and said != "-", f"{name} has no name: {out}")
+            self.assertEqual(names["Directorios"][1], FOLDER_PROMPT)
+            self.assertEqual(names["Directorios"][3:], ["Static", FOLDER_PROMPT])
+            self.assertEqual(names["Unidades"][3:], ["Static", "Unidad de la carpeta"])
+            print(f"\n{mode}:\n{out}", file=sys.stderr)
+            w.keys("alt+s")
+            self.assertTrue(w.gone())
+
+    def test_return_presses_the_focused_button(self):
+        """Return on the import OK of a user's window runs the import; the focus then rests on Salir."""
+        cli = os.path.join(INSTALL, "transhoralotuxa-cli.exe")
+        wine(cli, "exportar", self.school, "--quiet")
+        shutil.copy(os.path.join(SOURCE, "examples", "horalina", "SOLUC.DBF"), HTEMP)
+        w = self.start()
+        self.choose_school(w)
+        for _ in range(8):
+            if w.drive("focus", CAPTION).stdout.strip() == "BImportar":
+                break
+            w.keys("tab")
+        w.keys("enter")
+        self.assertEqual(w.boxes_until_finished(), [(False, FINISHED)])
+        w.problems("no")
+        self.assertEqual(w.drive("focus", CAPTION).stdout.strip(), "BClose")
+        self.assertFalse(w.controls()["BImportar"].enabled)
+        w.keys("enter")
+        self.assertTrue(w.gone())
 
     def test_big_change_undone_from_the_box(self):
         cli = os.path.join(INSTALL, "transhoralotuxa-cli.exe")

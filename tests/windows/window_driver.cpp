@@ -15,6 +15,10 @@
 //   window_driver drive CAPTION LETTER        picks a drive in the drive box
 //   window_driver keys CAPTION KEY...         f1, tab, enter, alt+s, ... once the window is in front
 //   window_driver focus CAPTION               the name of the control with the focus
+//   window_driver names CAPTION               one line per shown control that takes the focus, in the
+//                                             order of Tab: name, its text, its name and role as MSAA
+//                                             tells them, the class and text of the window just before
+//                                             it in the z-order (where MSAA finds a label), tab-separated
 //   window_driver box TITLE [SECONDS]         waits for a message box or a task dialog:
 //                                             "icon|plain", a tab, its text
 //   window_driver buttons TITLE               the box's buttons, one line each: id, a tab, its text
@@ -402,12 +406,31 @@ std::string accessibleNameAndRole(HWND control) {
     VARIANT role{};
     if (SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4) {
         out += '\t';
-        out += role.lVal == ROLE_SYSTEM_LIST ? std::string("list")
-               : role.lVal == ROLE_SYSTEM_CLIENT ? std::string("client")
-                                                 : std::to_string(role.lVal);
+        out += role.lVal == ROLE_SYSTEM_LIST         ? std::string("list")
+               : role.lVal == ROLE_SYSTEM_CLIENT     ? std::string("client")
+               : role.lVal == ROLE_SYSTEM_PUSHBUTTON ? std::string("push button")
+               : role.lVal == ROLE_SYSTEM_COMBOBOX   ? std::string("combo box")
+                                                     : std::to_string(role.lVal);
+    } else {
+        out += "\t-";
     }
     accessible->Release();
     return out;
+}
+
+// What a screen reader meets on each control that Tab reaches, in the order of Tab.
+int listNames(HWND form) {
+    HWND first = ::GetNextDlgTabItem(form, nullptr, FALSE);
+    for (HWND c = first; c;) {
+        HWND before = ::GetWindow(c, GW_HWNDPREV);
+        std::wstring text = textOf(c);
+        std::string line = nameOf(c) + "\t" + utf8(text) + "\t" + accessibleNameAndRole(c) + "\t";
+        line += before ? utf8(classOf(before)) + "\t" + utf8(textOf(before)) : std::string("-\t-");
+        say(line);
+        c = ::GetNextDlgTabItem(form, c, FALSE);
+        if (c == first) break;
+    }
+    return 0;
 }
 
 int listLines(HWND box) {
@@ -528,6 +551,7 @@ int wmain(int argc, wchar_t** argv) {
 
     HWND form = formOrDie(subject);
     if (command == L"controls") return listControls(form);
+    if (command == L"names") return listNames(form);
     if (command == L"click" && argc == 4) {
         ::PostMessageW(controlNamed(form, utf8(argv[3])), BM_CLICK, 0, 0);
         return 0;

@@ -237,7 +237,7 @@ void PreparedFile::commit() {
     try {
         durableFiles().flushFolder(r.folderPath);
     } catch (const Error& e) {
-        failAs(name_, e);
+        throw Error(FileError::ReplacedNotDurable, {.file = displayPath(r.folderPath), .cause = e.context().cause});
     }
 }
 

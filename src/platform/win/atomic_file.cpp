@@ -236,7 +236,7 @@ void PreparedFile::commit() {
     try {
         durableFiles().flushFolder(folder);
     } catch (const Error& e) {
-        failAs(name_, e);
+        throw Error(FileError::ReplacedNotDurable, {.file = displayPath(folder), .cause = e.context().cause});
     }
 }
 
