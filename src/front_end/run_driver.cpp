@@ -1,5 +1,7 @@
 #include "front_end/run_driver.h"
 
+#include "platform/temporary_files.h"
+
 #include "base/messages.h"
 #include "front_end/ini_file.h"
 #include "export/check_run.h"
@@ -8,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/locations.h"
 #include "platform/private_folder.h"
+#include "platform/temporary_files.h"
 #include "run/run_lock.h"
 
 namespace tht {
@@ -69,7 +72,13 @@ Error userError(const std::exception& e) {
 RunEnd RunDriver::run(const RunOrder& order) {
     RunEnd end;
     const std::optional<Error> failure = attempt([&] {
-        if (!settings_.statusFile.empty()) writeStatus(0);
+        if (!settings_.statusFile.empty()) {
+            // What a run cut short while writing the status left beside it:
+            // no other run sweeps that folder.
+            removeLongStaleTemporaries(settings_.statusFile.has_parent_path() ? settings_.statusFile.parent_path()
+                                                                              : std::filesystem::path("."));
+            writeStatus(0);
+        }
         // Nothing telling where Horalina's tables are is an error of this run, not of the program.
         const std::filesystem::path htemp = horalinaFolder();
         // The folder whole from the root: every file the report names is found wherever it is read.

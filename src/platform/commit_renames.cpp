@@ -12,12 +12,20 @@ void renameReplacing(const std::filesystem::path& from, const std::filesystem::p
     durableFiles().rename(from, to, true);
 }
 
+bool linkAside(const std::filesystem::path& file, const std::filesystem::path& aside) {
+    try {
+        return durableFiles().link(file, aside);
+    } catch (const Error& e) {
+        throw Error(FileError::Unwritable, {.file = displayPath(file), .cause = e.context().cause});
+    }
+}
+
 void keepAside(const std::filesystem::path& file, const std::filesystem::path& aside) {
     // A second name leaves the file where it is until the new one replaces
     // it in a single step, so no reader ever finds it missing; a file system
     // without second names (FAT, exFAT) gets a rename.
+    if (linkAside(file, aside)) return;
     try {
-        if (durableFiles().link(file, aside)) return;
         durableFiles().rename(file, aside, true);
     } catch (const Error& e) {
         throw Error(FileError::Unwritable, {.file = displayPath(file), .cause = e.context().cause});

@@ -14,6 +14,11 @@ namespace tht {
 // Throws Error(FileError::Unwritable) naming to.
 void renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// A second name aside for file, leaving file where it is; false, with
+// nothing done, where the file system has none (FAT, exFAT). Throws
+// Error(FileError::Unwritable) naming file.
+bool linkAside(const std::filesystem::path& file, const std::filesystem::path& aside);
+
 // Afterwards aside holds file's present content, whether file still does or
 // not (a second name for it where the file system allows, else a rename).
 // Throws Error(FileError::Unwritable) naming file.

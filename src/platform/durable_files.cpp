@@ -13,10 +13,14 @@ DurableFiles* inPlace = nullptr;
 
 }  // namespace
 
-void removeQuietly(const fs::path& p) noexcept {
+void removeQuietly(const fs::path& p) noexcept { (void)tryRemove(p); }
+
+bool tryRemove(const fs::path& p) noexcept {
     try {
         durableFiles().remove(p);
+        return true;
     } catch (const Error&) {
+        return false;
     }
 }
 

@@ -54,6 +54,8 @@ public:
 // durableFiles().remove(p), a failure ignored: for what is only ours to tidy
 // away (a file set aside, an index of a table gone), where the run goes on.
 void removeQuietly(const fs::path& p) noexcept;
+// The same, telling whether p went: false when the removal failed.
+bool tryRemove(const fs::path& p) noexcept;
 
 // An empty file of ours at p, made unless something is there already. One
 // that cannot be made tells of its folder, where no file of ours can be made

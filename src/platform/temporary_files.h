@@ -33,5 +33,10 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder,
                                    std::chrono::system_clock::time_point changedBefore);
 // The same for those changed before this process started.
 std::size_t removeStaleTemporaries(const std::filesystem::path& folder);
+// The same for those changed a minute or more before this process started:
+// for a folder that no lock of ours guards (the status file's), where a run
+// started just before this one may still be writing its own, for a moment.
+std::size_t removeLongStaleTemporaries(const std::filesystem::path& folder);
+inline constexpr std::chrono::minutes kLongStale{1};
 
 }  // namespace tht

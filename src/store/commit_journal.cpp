@@ -74,6 +74,39 @@ void putBack(const CommitJournal& journal) {
     }
 }
 
+// The folders whose flush makes every name the commit changes durable: the
+// folder's, the set's own name in the folder of kept sets and what is in it
+// (without the first a power cut could lose the whole set), and those of the
+// commit's files in other folders (an import's report, a table that is a
+// link elsewhere).
+std::vector<fs::path> commitFolders(const fs::path& folder, const CommitJournal& journal) {
+    std::vector<fs::path> folders{plainFolder(folder)};
+    if (!journal.kept.empty()) {
+        folders.push_back(journal.kept.parent_path());
+        folders.push_back(journal.kept);
+    }
+    for (const CommitJournal::Rename& r : journal.renames)
+        for (const fs::path* p : {&r.target, &r.aside, &r.temporary})
+            if (!p->empty() && std::ranges::find(folders, p->parent_path()) == folders.end())
+                folders.push_back(p->parent_path());
+    return folders;
+}
+
+// The new files' names are on the disk before the journal that names them:
+// a journal kept by a power cut that lost one would read as a rename done,
+// and the set would be finished mixed. A folder that cannot be flushed stops
+// the commit while nothing is renamed yet.
+void flushNewNames(const CommitJournal& journal) {
+    std::vector<fs::path> done;
+    for (const CommitJournal::Rename& r : journal.renames) {
+        if (r.temporary.empty()) continue;
+        const fs::path parent = r.temporary.parent_path();
+        if (std::ranges::find(done, parent) != done.end()) continue;
+        done.push_back(parent);
+        durableFiles().flushFolder(parent);
+    }
+}
+
 }  // namespace
 
 std::vector<fs::path> CommitJournal::files() const {
@@ -140,13 +173,32 @@ std::optional<CommitJournal> readCommitJournal(const fs::path& folder) {
 void finishCommit(const fs::path& folder, CommitJournal journal) {
     try {
         if (!journal.kept.empty()) makeFolders(journal.kept);
+        // The old files' second names, and the set's folders, are on the
+        // disk before any new file takes a name: a power cut could otherwise
+        // keep a table replaced and lose the only other name of the old one
+        // (a name put in a folder whose own name was lost is lost with it).
+        bool linked = false;
+        for (const CommitJournal::Rename& r : journal.renames)
+            if (!r.temporary.empty() && !r.aside.empty() && fileExists(r.temporary) && !fileExists(r.aside) &&
+                fileExists(r.target))
+                linked = linkAside(r.target, r.aside) || linked;
+        // One that cannot be flushed stops the commit while nothing is replaced.
+        if (linked || !journal.kept.empty())
+            for (const fs::path& f : commitFolders(folder, journal)) durableFiles().flushFolder(f);
         for (const CommitJournal::Rename& r : journal.renames) {
             if (r.temporary.empty()) {
                 if (fileExists(r.target) && !fileExists(r.aside)) renameReplacing(r.target, r.aside);
                 continue;
             }
             if (!fileExists(r.temporary)) continue;  // renamed already
-            if (!r.aside.empty() && !fileExists(r.aside) && fileExists(r.target)) keepAside(r.target, r.aside);
+            if (!r.aside.empty() && !fileExists(r.aside) && fileExists(r.target)) {
+                keepAside(r.target, r.aside);
+                // Moved aside, where the file system makes no second name:
+                // on the disk before the new file takes the name, or a cut
+                // could keep the new file and lose the old one's move.
+                durableFiles().flushFolder(r.aside.parent_path());
+                durableFiles().flushFolder(r.target.parent_path());
+            }
             renameReplacing(r.temporary, r.target);
         }
     } catch (const Error&) {
@@ -164,17 +216,7 @@ void finishCommit(const fs::path& folder, CommitJournal journal) {
     // new files in place, told as not yet safe on the disk, never as the old
     // ones. The journal and what went aside stay, so that the next run
     // finishes the commit again, whatever a power cut has undone meanwhile.
-    std::vector<fs::path> flushed{plainFolder(folder)};
-    if (!journal.kept.empty()) {
-        // The set's own name in the folder of kept sets, then what is in it:
-        // without the first a power cut could lose the whole set.
-        flushed.push_back(journal.kept.parent_path());
-        flushed.push_back(journal.kept);
-    }
-    // A file of the commit in another folder (an import's report) is made durable there too.
-    for (const CommitJournal::Rename& r : journal.renames)
-        if (const fs::path parent = r.target.parent_path(); parent != plainFolder(folder)) flushed.push_back(parent);
-    for (const fs::path& f : flushed) {
+    for (const fs::path& f : commitFolders(folder, journal)) {
         try {
             durableFiles().flushFolder(f);
         } catch (const Error& e) {
@@ -278,6 +320,7 @@ fs::path commitFiles(const fs::path& given, std::vector<PreparedFile*> files, co
         // A signal now would remove new files the journal names as complete.
         const StopSignalsHeld held;
         try {
+            flushNewNames(journal);
             writeCommitJournal(folder, journal);
         } catch (const Error&) {
             removeQuietly(journalPath(folder));  // no rename was done

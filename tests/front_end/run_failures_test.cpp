@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "base/messages.h"
 #include "platform/temporary_files.h"
 #include "run/run_lock.h"
 #include "store/commit_journal.h"
@@ -252,8 +253,15 @@ TEST_P(RunFailures, EachOperationFailingLeavesOneWholeSetAndTellsIt) {
                                    (isTemporaryName(op.path.filename().string()) ? std::string("of a temporary file")
                                                                                  : op.path.filename().string())];
                 if (now != newSet) ADD_FAILURE() << row.str() << "completed, without the new set whole";
-                // A folder not flushed may lose the new names in a power cut: never told as done.
-                if (op.kind == FileOpKind::flushFolder) ADD_FAILURE() << row.str() << "completed, not safe on the disk";
+                // A folder not flushed may lose the new names in a power cut:
+                // never told as done. One whose failure stopped an earlier
+                // run's commit before it replaced anything is that commit
+                // undone, told so, and this run's own commit flushed after it.
+                const bool recoveryUndone = std::ranges::any_of(end.reports, [](const TableReport& r) {
+                    return std::ranges::find(r.warnings, msg::warn::commitUndone()) != r.warnings.end();
+                });
+                if (op.kind == FileOpKind::flushFolder && !recoveryUndone)
+                    ADD_FAILURE() << row.str() << "completed, not safe on the disk";
                 if (status != cleanStatus) ADD_FAILURE() << row.str() << "completed with the status " << status;
             } else {
                 const std::string message = error->what();

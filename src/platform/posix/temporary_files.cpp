@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/temporary_files.h"
+#include "platform/durable_files.h"
 #include "platform/posix/unique_fd.h"
 
 namespace tht {
@@ -66,13 +67,17 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder, SystemTi
         struct stat st {};
         if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         if (changeTime(st) >= changedBefore) continue;
-        if (::unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
+        if (tryRemove(folder / entry->d_name)) ++removed;
     }
     return removed;
 }
 
 std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
     return removeStaleTemporaries(folder, processStart());
+}
+
+std::size_t removeLongStaleTemporaries(const std::filesystem::path& folder) {
+    return removeStaleTemporaries(folder, processStart() - kLongStale);
 }
 
 }  // namespace tht

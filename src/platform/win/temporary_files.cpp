@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/durable_files.h"
 #include "platform/temporary_files.h"
 #include "platform/wide_text.h"
 
@@ -41,13 +42,17 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder, SystemTi
         if (!isTemporaryName(narrow(entry.cFileName))) continue;
         if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
         if (toSystemTime(entry.ftLastWriteTime) >= changedBefore) continue;
-        if (::DeleteFileW((folder / entry.cFileName).c_str())) ++removed;
+        if (tryRemove(folder / entry.cFileName)) ++removed;
     } while (::FindNextFileW(listing.get(), &entry));
     return removed;
 }
 
 std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
     return removeStaleTemporaries(folder, processStart());
+}
+
+std::size_t removeLongStaleTemporaries(const std::filesystem::path& folder) {
+    return removeStaleTemporaries(folder, processStart() - kLongStale);
 }
 
 }  // namespace tht
